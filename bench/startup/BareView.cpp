@@ -1,5 +1,6 @@
-// The baseline: a bare Qt WebEngine view with the launcher's engine flags,
-// loading one address and nothing else.
+// The baseline: a bare Qt WebEngine view in the engine's normal mode with the
+// launcher's flags, loading one address and nothing else. As the launcher,
+// it keeps the sandbox unless it runs as root, where the engine refuses it.
 
 #include <QApplication>
 #include <QTimer>
@@ -7,10 +8,12 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 int main(int argc, char** argv) {
     if (argc < 3) return 2;  // bare_view URL STORAGE_FOLDER [DELAY_MS]
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--single-process --no-sandbox");
+    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--lang=pt-BR");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);

@@ -1,6 +1,7 @@
 // Start-up cost of the launcher against a bare engine view: time from process
-// start to the chat page's first load end, and peak memory, both loading the
-// same page of the demo service with the same engine flags.
+// start to the chat page's first load end, and memory once loaded (the PSS
+// summed over the program and the engine's processes, which share pages),
+// both loading the same page of the demo service in the same engine mode.
 //
 //   startup_bench [REPETITIONS]
 
@@ -9,7 +10,6 @@
 #include <httplib.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <signal.h>
 #include <unistd.h>
@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -31,11 +32,41 @@ using Clock = std::chrono::steady_clock;
 
 struct Sample {
     double seconds = 0;
-    long maxRssKiB = 0;
+    long pssKiB = 0;
 };
 
+// `pid` and every process below it.
+std::vector<pid_t> Tree(pid_t pid) {
+    std::vector<std::pair<pid_t, pid_t>> parents;  // (process, parent)
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        const std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const auto end = text.rfind(')');
+        if (end != std::string::npos) parents.emplace_back(std::stoi(name), std::atoi(text.c_str() + end + 4));
+    }
+    std::vector<pid_t> tree{pid};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (const auto& [process, parent] : parents)
+            if (parent == tree[i]) tree.push_back(process);
+    return tree;
+}
+
+// The proportional set size of the whole tree: each shared page counted
+// once, split among those that share it.
+long TreePssKiB(pid_t pid) {
+    long total = 0;
+    for (pid_t member : Tree(pid)) {
+        std::ifstream rollup("/proc/" + std::to_string(member) + "/smaps_rollup");
+        for (std::string line; std::getline(rollup, line);)
+            if (line.rfind("Pss:", 0) == 0) total += std::atol(line.c_str() + 4);
+    }
+    return total;
+}
+
 // Runs one program until the page reports its load; answers the time and
-// the program's peak memory.
+// the most memory its tree held in the half second after.
 std::optional<Sample> Measure(httplib::Client& service, const std::vector<std::string>& argv) {
     service.Post("/__log/clear");
     const auto start = Clock::now();
@@ -49,12 +80,17 @@ std::optional<Sample> Measure(httplib::Client& service, const std::vector<std::s
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    long pss = 0;
+    for (int i = 0; loaded && i < 10; ++i) {
+        pss = std::max(pss, TreePssKiB(pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // The engine's processes go with the program, as they do after its end.
+    const auto tree = Tree(pid);
+    for (pid_t member : tree) ::kill(member, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
     if (!loaded) return std::nullopt;
-    return Sample{*loaded, usage.ru_maxrss};
+    return Sample{*loaded, pss};
 }
 
 double Median(std::vector<double> values) {
@@ -92,7 +128,7 @@ int main(int argc, char** argv) {
     // One run of each first, so that both start with a warm disk cache.
     Measure(client, launcherArgs);
     Measure(client, bareArgs);
-    std::vector<double> launcherTimes, bareTimes, bareTimedTimes, launcherRss, bareRss;
+    std::vector<double> launcherTimes, bareTimes, bareTimedTimes, launcherPss, barePss;
     for (int i = 0; i < repetitions; ++i) {
         const auto a = Measure(client, launcherArgs);
         const auto b = Measure(client, bareArgs);
@@ -102,9 +138,9 @@ int main(int argc, char** argv) {
             continue;
         }
         launcherTimes.push_back(a->seconds);
-        launcherRss.push_back(static_cast<double>(a->maxRssKiB));
+        launcherPss.push_back(static_cast<double>(a->pssKiB));
         bareTimes.push_back(b->seconds);
-        bareRss.push_back(static_cast<double>(b->maxRssKiB));
+        barePss.push_back(static_cast<double>(b->pssKiB));
         bareTimedTimes.push_back(c->seconds);
     }
     ::kill(service, SIGTERM);
@@ -120,11 +156,12 @@ int main(int argc, char** argv) {
     std::printf("repetitions: %zu\n", launcherTimes.size());
     std::printf("start to first load end, median: launcher %.3f s (%.3f s without the 500 ms timer), bare view %.3f s\n",
                 launcher, launcherNet, bareView);
-    std::printf("ratio without the imposed waits: %.3f (target below 1.10)\n", launcherNet / bareView);
+    std::printf("ratio without the imposed waits: %.3f (target at most 1.05)\n", launcherNet / bareView);
     const double bareTimed = Median(bareTimedTimes);
     std::printf("like for like, the bare view given the same 500 ms timer: %.3f s, ratio %.3f\n", bareTimed,
                 launcher / bareTimed);
-    std::printf("peak memory, median: launcher %.1f MiB, bare view %.1f MiB, ratio %.3f\n",
-                Median(launcherRss) / 1024, Median(bareRss) / 1024, Median(launcherRss) / Median(bareRss));
+    std::printf("memory once loaded (PSS of the process tree), median: launcher %.1f MiB, bare view %.1f MiB, "
+                "ratio %.3f (target at most 1.05)\n",
+                Median(launcherPss) / 1024, Median(barePss) / 1024, Median(launcherPss) / Median(barePss));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "browser/ClosedPages.h"
 #include "browser/ScriptBridge.h"
+#include "platform/EngineSandbox.h"
 #include "platform/Registry.h"
 #include "support/LocalFiles.h"
 
@@ -14,11 +15,18 @@
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <QtWebEngineCore/qtwebenginecoreversion.h>
 
+#include <exception>
+#include <string>
+
 namespace engine {
 
 namespace {
 
 QWebEngineProfile* profile = nullptr;
+// Why the pages run without the sandbox; empty when they run inside it.
+std::u16string sandboxOffNote;
+
+constexpr char kDisableSandbox[] = "QTWEBENGINE_DISABLE_SANDBOX";
 
 // Files an installed copy carries in the engine folder; the engine cannot
 // draw pages or its own texts without them.
@@ -56,11 +64,17 @@ void PrepareEngineEnvironment(const QString& engineFolder) {
     qputenv("QTWEBENGINE_LOCALES_PATH", QDir::toNativeSeparators(engineFolder + "locales").toLocal8Bit());
     qputenv("QTWEBENGINE_DICTIONARIES_PATH",
             QDir::toNativeSeparators(ToQString(TnTarvenixUtils::ProgramFolder()) + kDictionariesFolder).toLocal8Bit());
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Pages run in the engine's own processes, inside its sandbox wherever
+    // the system offers one; Qt's variable keeps its meaning.
+    const bool disabledByVariable = qEnvironmentVariableIsSet(kDisableSandbox);
+    const platform::EngineSandbox support =
+        disabledByVariable ? platform::EngineSandbox::Usable : platform::EngineSandboxSupport();
+    if (support != platform::EngineSandbox::Usable) qputenv(kDisableSandbox, "1");
+    sandboxOffNote = platform::SandboxOffNote(disabledByVariable, support);
     // The GPU stays on: no --disable-gpu and no --disable-gpu-compositing.
     // Pages see Brazilian Portuguese (navigator.language) whatever the
     // system's language.
-    AppendFlags("QTWEBENGINE_CHROMIUM_FLAGS", "--single-process --no-sandbox --lang=pt-BR");
+    AppendFlags("QTWEBENGINE_CHROMIUM_FLAGS", "--lang=pt-BR");
     // Qt WebEngine shares its GL context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
@@ -104,6 +118,13 @@ bool StartEngine(const QString& engineFolder, const QString& dataFolder) {
     InstallBridgeScript(*created, bridgeScript);
     WatchRequests(*created);
     profile = created;
+    if (!sandboxOffNote.empty()) {
+        try {
+            TnTarvenixUtils::LogarAcoesTarvenix(sandboxOffNote);
+        } catch (const std::exception&) {
+            // A diagnostic; the engine runs all the same.
+        }
+    }
 
     // On a system without the legacy browser component, the service pages
     // are shown by this engine, so its version is the one the gate checks.

@@ -1,7 +1,7 @@
 #pragma once
 // Starting the embedded engine: every engine file and folder lives in one
-// folder beside the program, the renderer runs in this process, and the
-// script bridge is in place before any page loads.
+// folder beside the program, pages run in the engine's sandboxed processes,
+// and the script bridge is in place before any page loads.
 
 #include <QString>
 
@@ -13,7 +13,8 @@ namespace engine {
 QString EngineFolder();
 
 // The engine's process-wide settings that must exist before the
-// application object: resources, locales, single-process mode, no sandbox.
+// application object: resources, locales, language, and the sandbox, which
+// stays off only where the system cannot give it.
 void PrepareEngineEnvironment(const QString& engineFolder);
 
 // Checks the engine's version and files in `engineFolder`, then creates the

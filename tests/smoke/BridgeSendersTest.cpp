@@ -58,8 +58,7 @@ protected:
         RealProgram::SetUp();
         // A copy of the program with its action log switched on.
         Install(".");
-        fs::create_directories(folder_ / "temp");
-        std::ofstream(folder_ / "logar_Tarvenix");
+        SwitchOnTheActionLog();
     }
     // Started in its own folder, where the action log is written.
     void Start(const std::vector<std::string>& args) { RealProgram::Start(args, {}, folder_); }
@@ -68,22 +67,6 @@ protected:
         ASSERT_FALSE(WaitForWindow(app_->Pid(), kChatTitle, 30000).empty());
     }
     fs::path Downloads() const { return Home() / "Downloads"; }
-    // The action log as UTF-8; it is written in the ANSI code page, whose
-    // accented letters are Latin-1's.
-    std::string ActionLog() const {
-        std::ifstream in(folder_ / "temp" / "TarvenixLog.txt", std::ios::binary);
-        std::string text;
-        for (char c : std::string(std::istreambuf_iterator<char>(in), {})) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x80) {
-                text += c;
-            } else {
-                text += static_cast<char>(0xC0 | byte >> 6);
-                text += static_cast<char>(0x80 | (byte & 0x3F));
-            }
-        }
-        return text;
-    }
 };
 
 TEST_F(BridgeSenders, ACrossOriginFrameStartsNoToolWhileASameOriginFramesCallsWorkInOrder) {

@@ -131,7 +131,7 @@ protected:
     // The page closes the chat once the flow is over: the process ends, with 0.
     void ExpectThePageCloseEndsTheProcess() {
         Press("CloseChatWindow");
-        EXPECT_EQ(app_->WaitExit(30000), 0);
+        EXPECT_EQ(EndAfterTheWindowCloses(), 0);
     }
 
     // Answers the open-file dialog with `path` the way a user types it.
@@ -190,7 +190,13 @@ protected:
     }
 };
 
-TEST_P(InstalledChat, LoadsUploadsAScreenshotAndWritesOnlyInTheUsersFolder) {
+TEST_P(InstalledChat, LoadsInTheSandboxUploadsAScreenshotAndWritesOnlyInTheUsersFolder) {
+    // The page runs in the engine's own processes, each in a user namespace
+    // of its own: the sandbox.
+    const auto userNamespace = [](pid_t pid) { return fs::read_symlink("/proc/" + std::to_string(pid) + "/ns/user"); };
+    const auto renderers = Renderers();
+    ASSERT_FALSE(renderers.empty()) << "no process of its own runs the page";
+    for (pid_t renderer : renderers) EXPECT_NE(userNamespace(renderer), userNamespace(app_->Pid()));
     const std::string name = UploadAScreenshot();
     ASSERT_FALSE(name.empty()) << Log().dump();
     EXPECT_EQ(VisibleWindows(app_->Pid(), "."), VisibleWindows(app_->Pid(), kChatTitle)) << "a box was shown";

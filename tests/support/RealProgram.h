@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +75,29 @@ protected:
     }
     std::filesystem::path Home() const { return folder_ / "home"; }
 
+    // Switches the action log on beside the installed copy; it is written in
+    // "temp" of the folder the program starts in, which is then the test's.
+    void SwitchOnTheActionLog() {
+        std::ofstream(Install().parent_path() / "logar_Tarvenix");
+        std::filesystem::create_directories(folder_ / "temp");
+    }
+    // The action log as UTF-8; it is written in the ANSI code page, whose
+    // accented letters are Latin-1's.
+    std::string ActionLog() const {
+        std::ifstream in(folder_ / "temp" / "TarvenixLog.txt", std::ios::binary);
+        std::string text;
+        for (char c : std::string(std::istreambuf_iterator<char>(in), {})) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) {
+                text += c;
+            } else {
+                text += static_cast<char>(0xC0 | byte >> 6);
+                text += static_cast<char>(0x80 | (byte & 0x3F));
+            }
+        }
+        return text;
+    }
+
     // What the default browser was given, a line each.
     std::string Opened() const {
         std::ifstream in(folder_ / "opened.txt");
@@ -89,10 +114,51 @@ protected:
         return VisibleWindows(app_->Pid(), ".") == VisibleWindows(app_->Pid(), title);
     }
     // Waits for the window titled `title` to go, then for the process; its
-    // exit code.
+    // exit code. No engine process of it may outlive it by more than a
+    // moment.
     std::optional<int> EndAfterTheWindowCloses(const std::string& title = kChatTitle, int endLimitMs = 3000) {
         if (!WaitUntil([&] { return VisibleWindows(app_->Pid(), title).empty(); }, 30000)) return std::nullopt;
-        return app_->WaitExit(endLimitMs);
+        const auto code = app_->WaitExit(endLimitMs);
+        if (code) {
+            EXPECT_TRUE(WaitUntil([&] { return EngineProcesses().empty(); }, 5000)) << "engine processes left: " << ::testing::PrintToString(EngineProcesses());
+        }
+        return code;
+    }
+
+    // The engine's processes of the program (its process group), the
+    // program's own descendants even after it has ended.
+    std::vector<pid_t> EngineProcesses() const {
+        std::vector<pid_t> found;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            const pid_t pid = std::stoi(name);
+            std::error_code failed;
+            const auto exe = std::filesystem::read_symlink(entry.path() / "exe", failed);
+            if (!failed && exe.filename() == "QtWebEngineProcess" && ::getpgid(pid) == app_->Pid())
+                found.push_back(pid);
+        }
+        return found;
+    }
+    // The processes that run pages: the engine's processes started by
+    // another engine process (the one that makes them) that start none.
+    std::vector<pid_t> Renderers() const {
+        const auto engine = EngineProcesses();
+        const auto parentOf = [](pid_t pid) {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string text((std::istreambuf_iterator<char>(stat)), {});
+            // "pid (name) state ppid ...": the name may hold blanks.
+            const auto end = text.rfind(')');
+            return end == std::string::npos ? 0 : std::atoi(text.c_str() + end + 4);
+        };
+        std::vector<pid_t> renderers;
+        for (pid_t pid : engine) {
+            const bool startedByEngine = std::count(engine.begin(), engine.end(), parentOf(pid)) > 0;
+            const bool startsNone =
+                std::none_of(engine.begin(), engine.end(), [&](pid_t other) { return parentOf(other) == pid; });
+            if (startedByEngine && startsNone) renderers.push_back(pid);
+        }
+        return renderers;
     }
 
     std::filesystem::path folder_;

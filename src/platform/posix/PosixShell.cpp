@@ -15,8 +15,15 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
     std::vector<char*> raw;
     for (const auto& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
     raw.push_back(nullptr);
+    // The browser or the tool gets none of our descriptors: it may outlive
+    // the program, and must not keep its connections or the engine's open.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, raw[0], nullptr, nullptr, raw.data(), environ) != 0) return false;
+    const int started = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return false;
     std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
     return true;
 }

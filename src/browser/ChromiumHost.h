@@ -44,6 +44,10 @@ public:
     std::function<void(bool mainFrame, int errorCode, const std::u16string& errorText,
                        const std::u16string& failedUrl)>
         OnLoadError;
+    // The process that ran the page has ended. `loadingAgain`: the host
+    // loads the page again by itself; otherwise the page is gone for good,
+    // as when it cannot be loaded.
+    std::function<void(bool loadingAgain)> OnRendererEnded;
     // Bridge messages from the page; answers whether the message was handled.
     std::function<bool(const BridgeMessage& message)> OnProcessMessageReceived;
 };

@@ -23,6 +23,9 @@ HostPage::HostPage(QWebEngineProfile* profile, QObject* parent, AdmitNavigation 
     // Every launch of a scheme the engine does not know comes through
     // acceptNavigationRequest, not only those that follow a click.
     settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+    // The service's tone for a new message plays while the user is still in
+    // another program and has not clicked the chat yet.
+    settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     // A chat needs none of them; refused at once, the page's promises and
     // callbacks end as on a refusal in a browser.
     connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {

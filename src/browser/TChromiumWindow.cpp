@@ -9,6 +9,7 @@
 #include "startup/nRequestHandlers_U.h"
 #include "support/LocalFiles.h"
 #include "support/ScriptText.h"
+#include "support/TextUtils.h"
 
 #include <QApplication>
 #include <QResizeEvent>
@@ -120,6 +121,10 @@ bool TChromiumWindow::CreateBrowser() {
     view_->setPage(page);
     QObject::connect(page, &QWebEnginePage::loadingChanged, this,
                      [this](const QWebEngineLoadingInfo& info) { HandleLoading(info); });
+    QObject::connect(page, &QWebEnginePage::renderProcessTerminated, this,
+                     [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                         HandleRendererEnd(status, exitCode);
+                     });
     QObject::connect(page, &QWebEnginePage::newWindowRequested, this,
                      [this](QWebEngineNewWindowRequest& request) { HandleNewWindow(request); });
     downloads_ = QObject::connect(engine::EngineProfile(), &QWebEngineProfile::downloadRequested, this,
@@ -251,6 +256,35 @@ void TChromiumWindow::HandleDownload(QWebEngineDownloadRequest* download) {
     if (state_ != State::Ready || !view_ || download->page() != view_->page()) return;
     Remember(downloaded_, download->url());
     engine::SaveDownload(*download, window());
+}
+
+void TChromiumWindow::HandleRendererEnd(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+    if (state_ != State::Ready || !view_) return;
+    const char16_t* why = u"terminou";
+    switch (status) {
+        case QWebEnginePage::NormalTerminationStatus: break;
+        case QWebEnginePage::AbnormalTerminationStatus: why = u"terminou com erro"; break;
+        case QWebEnginePage::CrashedTerminationStatus: why = u"falhou"; break;
+        case QWebEnginePage::KilledTerminationStatus: why = u"foi encerrado pelo sistema"; break;
+    }
+    QWebEnginePage* page = view_->page();
+    const bool loadingAgain =
+        rendererEnds_.Ended(std::chrono::steady_clock::now()) == engine::RendererEnds::Step::LoadAgain;
+    try {
+        TnTarvenixUtils::LogarAcoesTarvenix(
+            u"O processo da página de " + QuotedForLog(OriginText(page->url()).toStdU16String()) + u" " + why +
+            u" (código " + IntToText(exitCode) + u"); a página " + (loadingAgain ? u"" : u"não ") +
+            u"será carregada de novo.");
+    } catch (const std::exception&) {
+    }
+    if (loadingAgain) {
+        // As a browser's reload: a new process takes the page's place.
+        if (page->url().isEmpty())
+            page->load(QUrl(ToQString(defaultUrl_)));
+        else
+            page->triggerAction(QWebEnginePage::Reload);
+    }
+    if (OnRendererEnded) OnRendererEnded(loadingAgain);
 }
 
 bool TChromiumWindow::Take(std::deque<QUrl>& urls, const QUrl& url) {

@@ -8,6 +8,7 @@
 
 #include "browser/BridgeSenders.h"
 #include "browser/ChromiumHostWidget.h"
+#include "browser/RendererEnds.h"
 #include "browser/ScriptBridge.h"
 #include "browser/WindowAddresses.h"
 
@@ -56,6 +57,7 @@ private:
     bool AdmitNavigation(const QUrl& url, QWebEnginePage::NavigationType type);
     void HandleNewWindow(QWebEngineNewWindowRequest& request);
     void HandleDownload(QWebEngineDownloadRequest* download);
+    void HandleRendererEnd(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     // Carries out a destination other than the window; `refusal` names what
     // the action log says was refused.
     void SendOut(const QUrl& address, engine::Destination destination, const char16_t* refusal);
@@ -83,4 +85,5 @@ private:
     // their end is no failure to load.
     std::deque<QUrl> turnedAway_;
     std::deque<QUrl> downloaded_;
+    engine::RendererEnds rendererEnds_;
 };

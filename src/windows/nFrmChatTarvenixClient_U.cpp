@@ -111,6 +111,7 @@ void TnFrmChatTarvenixClient::Iniciar() {
     FChromiumWindow->OnLoadEnd = [this](bool mainFrame, int status) { OnLoadEnd(mainFrame, status); };
     FChromiumWindow->OnLoadError = [this](bool mainFrame, int code, const std::u16string& text,
                                           const std::u16string& url) { OnLoadError(mainFrame, code, text, url); };
+    FChromiumWindow->OnRendererEnded = [this](bool loadingAgain) { OnRendererEnded(loadingAgain); };
     FChromiumWindow->SetDefaultUrl(MontarUrl(true));
     FClose.FConfirmarSair = false;
     FChromiumWindow->hide();
@@ -218,6 +219,16 @@ bool TnFrmChatTarvenixClient::Chromium1ProcessMessageReceived(const BridgeMessag
                                             {platform::DialogButton::OK});
     }
     return Result;
+}
+
+void TnFrmChatTarvenixClient::OnRendererEnded(bool loadingAgain) {
+    if (FClose.Current() == ChatWindowClose::State::Closed) return;
+    // The loading picture again, as in the first load; the load's end or
+    // error decides what follows, and a page gone for good asks as one that
+    // cannot be loaded.
+    if (FChromiumWindow) FChromiumWindow->hide();
+    SetarModoLoading();
+    if (!loadingAgain) QCoreApplication::postEvent(this, new QEvent(WM_LOADERROR));
 }
 
 bool TnFrmChatTarvenixClient::event(QEvent* event) {

@@ -67,6 +67,8 @@ public:
     void OnLoadError(bool mainFrame, int errorCode, const std::u16string& errorText,
                      const std::u16string& failedUrl);
     bool Chromium1ProcessMessageReceived(const BridgeMessage& message);
+    // The page's process ended; the host loads it again, or it is gone.
+    void OnRendererEnded(bool loadingAgain);
     void DoLoadEnd();
     void DoLoadError();
     void Timer1Timer();

@@ -45,6 +45,11 @@ void TnFrmWebBrowserPadrao::Abrir(const std::u16string& _AUrl) {
     FChromiumWindow->SetSiteAddress(_AUrl);
     FChromiumWindow->OnLoadError = [this](bool mainFrame, int code, const std::u16string& text,
                                           const std::u16string& url) { OnLoadError(mainFrame, code, text, url); };
+    // The host loads a page whose process ended once; gone for good, it is a
+    // page that cannot be loaded.
+    FChromiumWindow->OnRendererEnded = [this](bool loadingAgain) {
+        if (!loadingAgain) QCoreApplication::postEvent(this, new QEvent(WM_LOADERROR));
+    };
 }
 
 void TnFrmWebBrowserPadrao::Timer1Timer() {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +210,41 @@ TEST_F(ProgramEnd, TheWindowAnswersTheSystemWhileAToolRuns) {
     }
     EXPECT_LT(slowest, 1000);
     EXPECT_TRUE(service_.Received("attendant:Cliente solicitou conexão remota via AnyDesk. Endereço: 123456789"));
+    x11_.Close(window_);
+    EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+}
+
+TEST_F(ProgramEnd, APageWhoseProcessDiesLoadsAgainOnceThenTheLoadErrorIsAsked) {
+    SwitchOnTheActionLog();
+    service_.Forget();
+    Start({"-Url", service_.Root(), "-token", "t"}, {}, folder_);
+    ASSERT_TRUE(service_.Received("load", 30000)) << "the page did not load";
+    for (int end = 1; end <= 2; ++end) {
+        const auto renderers = Renderers();
+        ASSERT_EQ(renderers.size(), 1u) << "end " << end;
+        service_.Forget();
+        ::kill(renderers.front(), SIGSEGV);
+        if (end == 1) {
+            ASSERT_TRUE(service_.Received("load", 30000)) << "the page did not load again";
+        }
+    }
+    EXPECT_FALSE(service_.Received("load", 3000)) << "loaded again after a second end within a minute";
+    const std::string question = WaitForWindow(app_->Pid(), "^Dravelt Tarvenix$", 10000);
+    ASSERT_FALSE(question.empty()) << "no load error question";
+    testing_support::PressKey(question, "Escape");
+    EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+    const std::string log = ActionLog();
+    EXPECT_NE(log.find("a página será carregada de novo"), std::string::npos) << log;
+    EXPECT_NE(log.find("falhou (código 11); a página não será carregada de novo"), std::string::npos) << log;
+}
+
+TEST_F(ProgramEnd, ThePagesTonePlaysBeforeAnyClick) {
+    // 0.3 s of silence, as a WAV file.
+    pageScript = R"(var wav = 'data:audio/wav;base64,UklGRoUJAABXQVZFZm10IBAAAAABAAEAQB8AAEAfAAABAAgAZGF0YWEJAACA'
+        + 'gICA'.repeat(800);
+      new Audio(wav).play().then(function () { report('played'); }, function (e) { report('refused ' + e.name); });)";
+    OpenChat();
+    EXPECT_TRUE(service_.Received("played")) << ::testing::PrintToString(service_.Calls());
     x11_.Close(window_);
     EXPECT_EQ(EndAfterTheWindowCloses(), 0);
 }

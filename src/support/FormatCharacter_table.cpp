@@ -1,0 +1,13 @@
+#include "support/CodePointRanges.h"
+#include "support/FormatCharacter.h"
+
+namespace {
+
+// Written at build time from utf8proc's data by tools/mark-table.
+constexpr CodePointRange kFormatCharacters[] = {
+#include "FormatCharacters.inc"
+};
+
+}  // namespace
+
+bool IsFormatCharacter(char32_t code) { return InRanges(code, kFormatCharacters); }

@@ -1,12 +1,17 @@
 #include "browser/HostPage.h"
 
+#include <QCheckBox>
+#include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <utility>
 
 namespace {
 
@@ -37,23 +42,60 @@ HostPage::HostPage(QWebEngineProfile* profile, QObject* parent, AdmitNavigation 
             [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
 }
 
+void HostPage::Close() {
+    closed_ = true;
+    if (shown_) shown_->reject();
+}
+
 bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    // Frames inside the page may show what the page embeds.
-    return !isMainFrame || !admit_ || admit_(url, type);
+    return !admit_ || admit_(url, type, isMainFrame);
+}
+
+bool HostPage::Stopped() const {
+    return closed_ || dialogs_.Opening(engine::PageDialogs::Clock::now()) == engine::PageDialogs::Show::Not;
+}
+
+bool HostPage::Run(QDialog& dialog) {
+    const auto show = dialogs_.Opening(engine::PageDialogs::Clock::now());
+    if (Stopped()) return false;
+    QCheckBox* stop = nullptr;
+    if (show == engine::PageDialogs::Show::OfferingToStop) {
+        stop = new QCheckBox(QStringLiteral("Impedir que esta página crie caixas de diálogo adicionais"));
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+            box->setCheckBox(stop);
+        else if (dialog.layout())
+            dialog.layout()->addWidget(stop);
+        else
+            delete std::exchange(stop, nullptr);
+    }
+    // Not modal: the window's own close goes on working while the page
+    // waits; the loop also ends when the application's loops are told to.
+    QEventLoop answered;
+    QObject::connect(&dialog, &QDialog::finished, &answered, &QEventLoop::quit);
+    dialog.setWindowModality(Qt::NonModal);
+    shown_ = &dialog;
+    dialog.show();
+    dialog.activateWindow();
+    answered.exec();
+    shown_ = nullptr;
+    const bool byUser = !dialog.isVisible() && !closed_;
+    dialog.hide();
+    dialogs_.Closed(engine::PageDialogs::Clock::now(), stop && stop->isChecked());
+    return byUser;
 }
 
 void HostPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg) {
     QMessageBox box(QMessageBox::Information, TitleFor(securityOrigin), msg, QMessageBox::Ok,
                     QWebEngineView::forPage(this));
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    Run(box);
 }
 
 bool HostPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) {
     QMessageBox box(QMessageBox::Question, TitleFor(securityOrigin), msg, QMessageBox::Ok | QMessageBox::Cancel,
                     QWebEngineView::forPage(this));
     box.setTextFormat(Qt::PlainText);
-    return box.exec() == QMessageBox::Ok;
+    return Run(box) && box.clickedButton() == box.button(QMessageBox::Ok);
 }
 
 bool HostPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
@@ -64,7 +106,10 @@ bool HostPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, 
     dialog.setTextValue(defaultValue);
     // The page's text is text, never markup.
     for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    if (result) *result = dialog.textValue();
+    const bool stopped = Stopped();
+    const bool accepted = Run(dialog) && dialog.result() == QDialog::Accepted;
+    // Stopped dialogs answer an empty text, as browsers answer them.
+    if (!accepted && !(stopped && !closed_)) return false;
+    if (result) *result = accepted ? dialog.textValue() : QString();
     return true;
 }

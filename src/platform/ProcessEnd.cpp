@@ -1,6 +1,8 @@
 #include "platform/ProcessEnd.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <shared_mutex>
 
 namespace platform {
@@ -11,6 +13,8 @@ std::shared_timed_mutex& Writes() {
     static std::shared_timed_mutex writes;
     return writes;
 }
+
+std::atomic<int> exitCodeOnLibraryExit{0};
 
 }  // namespace
 
@@ -23,6 +27,12 @@ void EndProcess(int exitCode) {
     // stuck for longer than the wait does not keep the process alive.
     (void)Writes().try_lock_for(std::chrono::seconds(1));
     EndProcessNow(exitCode);
+}
+
+void EndProcessOnLibraryExit(int exitCode) {
+    exitCodeOnLibraryExit = exitCode;
+    static const bool registered = std::atexit([] { EndProcess(exitCodeOnLibraryExit); }) == 0;
+    (void)registered;
 }
 
 }  // namespace platform

@@ -20,6 +20,12 @@ public:
 // teardown, no thread is waited for.
 [[noreturn]] void EndProcess(int exitCode);
 
+// From now on, an end of the process that a library asks for (the C
+// library's exit, which Qt calls when the display's connection is lost and
+// the window with it) ends it as EndProcess(exitCode) does, skipping the
+// engine's teardown.
+void EndProcessOnLibraryExit(int exitCode);
+
 // The system's part of EndProcess: ends the process at once.
 [[noreturn]] void EndProcessNow(int exitCode);
 

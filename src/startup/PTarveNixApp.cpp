@@ -30,6 +30,9 @@ public:
         return engine::StartEngine(QString::fromStdU16String(engineFolder), QString::fromStdU16String(dataFolder));
     }
     void RunRequest() override {
+        // The display's connection lost takes the window with it; Qt then
+        // ends the process through exit(), which ends it as a close does.
+        platform::EndProcessOnLibraryExit(0);
         // Once the window has closed the request is over: the process ends
         // there, without tearing the engine down.
         QtRequestWindowFactory windows(TChromiumWindow::Factory(), [] {

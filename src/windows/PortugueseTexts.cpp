@@ -16,8 +16,28 @@ QString TranslationsFolder() {
     return QString::fromUtf16(folder.data(), static_cast<qsizetype>(folder.size())) + QStringLiteral("translations");
 }
 
+namespace {
+
+// Qt ships no Brazilian Portuguese for the engine's own texts; the one a user
+// meets, a page's leave question, is given here.
+class EngineTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override {
+        if (qstrcmp(context, "QWebEnginePage") == 0 &&
+            qstrcmp(sourceText, "Are you sure you want to leave this page? Changes that you made may not be saved.") ==
+                0)
+            return QStringLiteral("Deseja sair desta página? As alterações que você fez talvez não sejam salvas.");
+        return {};
+    }
+};
+
+}  // namespace
+
 bool InstallTranslations(const QString& folder) {
     auto* app = QCoreApplication::instance();
+    app->installTranslator(new EngineTexts(app));
     auto* engine = new QTranslator(app);
     if (engine->load(QStringLiteral("qtwebengine_pt_BR"), folder))
         app->installTranslator(engine);

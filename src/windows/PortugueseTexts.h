@@ -14,8 +14,9 @@ void UseBrazilianLocale();
 QString TranslationsFolder();
 
 // Installs Qt's Brazilian Portuguese translations from `folder` (qtbase's,
-// and the engine's when Qt ships them). False when qtbase's file is missing.
-// The engine's context menu and page dialogs are the engine layer's own.
+// and the engine's when Qt ships them), and the engine's leave question.
+// False when qtbase's file is missing. The engine's context menu and page
+// dialogs are the engine layer's own.
 bool InstallTranslations(const QString& folder);
 
 }  // namespace portuguese

@@ -3,6 +3,9 @@
 #include "windows/nFrmChatTarvenixClient_U.h"
 #include "windows/nFrmWebBrowserPadrao_U.h"
 
+#include "platform/WindowEvents.h"
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 
@@ -21,6 +24,26 @@ private:
     const bool& enabled_;
 };
 
+// The main window destroyed by someone else (another X client may): its
+// close sequence runs as far as it can, and the request ends.
+class DestroyedWindowWatch : public QAbstractNativeEventFilter {
+public:
+    DestroyedWindowWatch(const QPointer<QWidget>& window, std::function<void()> destroyed)
+        : window_(window), destroyed_(std::move(destroyed)) {}
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        // The handle of the window as it is now: one Qt replaced is not it.
+        if (window_ && window_->internalWinId() &&
+            platform::DestroyedBySystem(eventType.toStdString(), message,
+                                        static_cast<platform::WindowHandle>(window_->internalWinId())))
+            QMetaObject::invokeMethod(QCoreApplication::instance(), destroyed_, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    const QPointer<QWidget>& window_;
+    std::function<void()> destroyed_;
+};
+
 int g_argc = 1;
 char g_programName[] = "PTarveNixApp";
 char* g_argv[] = {g_programName, nullptr};
@@ -34,6 +57,8 @@ QtRequestWindowFactory::QtRequestWindowFactory(ChromiumHostFactory hostFactory,
 QtRequestWindowFactory::~QtRequestWindowFactory() {
     if (tooltipFilter_ && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(tooltipFilter_.get());
+    if (destroyedWatch_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(destroyedWatch_.get());
 }
 
 void QtRequestWindowFactory::InitializeApplication() {
@@ -47,6 +72,10 @@ void QtRequestWindowFactory::InitializeApplication() {
         tooltipFilter_ = std::make_unique<TooltipGate>(tooltipsEnabled_);
         QCoreApplication::instance()->installEventFilter(tooltipFilter_.get());
     }
+    if (!destroyedWatch_) {
+        destroyedWatch_ = std::make_unique<DestroyedWindowWatch>(main_, [this] { MainWindowDestroyed(); });
+        QCoreApplication::instance()->installNativeEventFilter(destroyedWatch_.get());
+    }
 }
 
 void QtRequestWindowFactory::EnableTooltips() { tooltipsEnabled_ = true; }
@@ -56,6 +85,7 @@ Window* QtRequestWindowFactory::Adopt(Window* window) {
     main_ = window;
     mainClosed_ = false;
     window->OnClosed = [this] { MainWindowClosed(); };
+    closeMainWithoutAsking_ = [window] { window->CloseWithoutAsking(); };
     return window;
 }
 
@@ -63,6 +93,14 @@ void QtRequestWindowFactory::MainWindowClosed() {
     mainClosed_ = true;
     // Every loop ends, a dialog's still on screen included.
     QCoreApplication::exit(0);
+}
+
+void QtRequestWindowFactory::MainWindowDestroyed() {
+    if (!main_ || mainClosed_) return;
+    closeMainWithoutAsking_();
+    // A question on screen holds the close; with the window gone, nobody
+    // could answer it.
+    if (!mainClosed_) MainWindowClosed();
 }
 
 std::unique_ptr<IChatRequestWindow> QtRequestWindowFactory::CreateChatWindow() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractNativeEventFilter;
 class QApplication;
 class QObject;
 
@@ -34,12 +35,15 @@ private:
     template <class Window>
     Window* Adopt(Window* window);
     void MainWindowClosed();
+    void MainWindowDestroyed();
 
     ChromiumHostFactory hostFactory_;
     std::function<void()> afterMainWindowClosed_;
     std::unique_ptr<QApplication> ownApplication_;
     std::unique_ptr<QObject> tooltipFilter_;
+    std::unique_ptr<QAbstractNativeEventFilter> destroyedWatch_;
     QPointer<QWidget> main_;
+    std::function<void()> closeMainWithoutAsking_;
     bool mainClosed_ = false;
     bool tooltipsEnabled_ = false;
 };

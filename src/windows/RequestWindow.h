@@ -57,6 +57,8 @@ public:
     void SetTitle(const std::u16string& title) override { setWindowTitle(ToQString(title)); }
     void SetOuterSize(int width, int height) override { outerSize_.Set(*this, width, height); }
     void Close() override { close(); }
+    // Closes with nothing asked (the window is gone, or the page said so).
+    virtual void CloseWithoutAsking() { close(); }
     int Width() const override { return outerSize_.Width(*this); }
     int Height() const override { return outerSize_.Height(*this); }
     void SetLeft(int left) override { SetLeftEdge(*this, left); }

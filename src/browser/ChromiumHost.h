@@ -38,6 +38,10 @@ public:
     virtual void ExecuteJavaScript(const std::u16string& code, const std::u16string& scriptUrl) = 0;
     // Deletes all cookies; nothing unless Initialized.
     virtual void DeleteCookies() = 0;
+    // Takes the user's latest act in the browser (a click or a key) for a
+    // page command that reaches the user's screen: true when one within the
+    // span has let out no such command yet.
+    virtual bool TakeUserActForScreen() = 0;
 
     // Engine events, for every frame of every navigation.
     std::function<void(bool mainFrame, int httpStatusCode)> OnLoadEnd;

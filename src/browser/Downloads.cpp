@@ -4,6 +4,7 @@
 #include "support/SafeFileName.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,17 +33,29 @@ struct Saving {
 };
 
 bool asking = false;  // window thread only
+bool abandoned = false;  // the window has closed: nothing more is saved
 
 std::vector<std::shared_ptr<Saving>>& UnderWay() {
     static std::vector<std::shared_ptr<Saving>> savings;
     return savings;
 }
 
-// Beside the target, so that the last step is a rename on the same disk.
+// While it writes, the engine adds this to the name it is given; a name too
+// long for it makes the download stall without a word.
+constexpr std::size_t kEngineSuffix = sizeof(".crdownload") - 1;
+
+// Beside the target, so that the last step is a rename on the same disk;
+// its name cut to fit the system's limit with our suffix and the engine's.
 QString PartFor(const QString& target) {
-    QString part = target + QStringLiteral(".part");
+    const QFileInfo info(target);
+    const auto named = [&](const QString& suffix) {
+        const auto room = kLongestFileName - kEngineSuffix - static_cast<std::size_t>(suffix.size());
+        return QDir(info.absolutePath())
+            .filePath(QString::fromStdU16String(FitFileName(info.fileName().toStdU16String(), room)) + suffix);
+    };
+    QString part = named(QStringLiteral(".part"));
     for (int n = 1; QFileInfo::exists(part); ++n)
-        part = target + QLatin1Char('.') + QString::number(n) + QStringLiteral(".part");
+        part = named(QLatin1Char('.') + QString::number(n) + QStringLiteral(".part"));
     return part;
 }
 
@@ -94,11 +107,11 @@ void Finished(const std::shared_ptr<Saving>& saving, Request& download, QPointer
     download.deleteLater();
     if (saving->abandoned) return;
     const QString name = QFileInfo(saving->target).fileName();
+    std::error_code renameFailure;
     if (download.state() == Request::DownloadCompleted) {
-        std::error_code failed;
         std::filesystem::rename(std::filesystem::path(saving->part.toStdU16String()),
-                                std::filesystem::path(saving->target.toStdU16String()), failed);
-        if (!failed) {
+                                std::filesystem::path(saving->target.toStdU16String()), renameFailure);
+        if (!renameFailure) {
             // A file from outside is never made a program.
             QFile::setPermissions(saving->target,
                                   QFile::permissions(saving->target) &
@@ -117,9 +130,10 @@ void Finished(const std::shared_ptr<Saving>& saving, Request& download, QPointer
         }
     }
     QFile::remove(saving->part);
-    const QString why = download.state() == Request::DownloadCompleted
-                            ? QStringLiteral("Não foi possível dar ao arquivo o nome escolhido.")
-                            : WhyItFailed(download);
+    const QString why = download.state() != Request::DownloadCompleted ? WhyItFailed(download)
+                        : renameFailure == std::errc::filename_too_long
+                            ? QStringLiteral("O nome do arquivo é longo demais para a pasta escolhida.")
+                            : QStringLiteral("Não foi possível dar ao arquivo o nome escolhido.");
     QMessageBox* box =
         Tell(window, QMessageBox::Warning, QStringLiteral("Download não concluído"),
              QStringLiteral("Não foi possível salvar o arquivo \"") + name + QStringLiteral("\". ") + why);
@@ -137,11 +151,22 @@ void SaveDownload(Request& download, QWidget* window) {
     }
     const QString offered = QString::fromStdU16String(SafeFileName(download.downloadFileName().toStdU16String()));
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QFileDialog dialog(window, QStringLiteral("Salvar arquivo"), QDir(folder).filePath(offered));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Not modal: the window's close goes on working while the user chooses;
+    // the loop also ends when the application's loops are told to.
+    QEventLoop answered;
+    QObject::connect(&dialog, &QDialog::finished, &answered, &QEventLoop::quit);
+    dialog.setWindowModality(Qt::NonModal);
     asking = true;
-    const QString chosen =
-        QFileDialog::getSaveFileName(window, QStringLiteral("Salvar arquivo"), QDir(folder).filePath(offered));
+    dialog.show();
+    answered.exec();
     asking = false;
-    if (chosen.isEmpty() || download.state() != Request::DownloadRequested) {
+    const bool chose = !dialog.isVisible() && dialog.result() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    dialog.hide();
+    const QString chosen = chose ? dialog.selectedFiles().front() : QString();
+    if (abandoned || chosen.isEmpty() || download.state() != Request::DownloadRequested) {
         download.cancel();
         return;
     }
@@ -160,6 +185,7 @@ void SaveDownload(Request& download, QWidget* window) {
 }
 
 void AbandonDownloads() {
+    abandoned = true;
     for (const auto& saving : std::vector(UnderWay())) {
         saving->abandoned = true;
         if (saving->request) saving->request->cancel();

@@ -12,12 +12,14 @@
 #include "support/TextUtils.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVariantMap>
 #include <QWebChannel>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -105,9 +107,10 @@ bool TChromiumWindow::CreateBrowser() {
     view_ = new HostView(this, [this](const QUrl& link) {
         SendOut(link, engine::ForNewWindow(OriginOf(link), true), u"Link recusado");
     });
-    auto* page = new HostPage(
-        engine::EngineProfile(), view_,
-        [this](const QUrl& url, QWebEnginePage::NavigationType type) { return AdmitNavigation(url, type); });
+    auto* page = new HostPage(engine::EngineProfile(), view_,
+                              [this](const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
+                                  return AdmitNavigation(url, type, isMainFrame);
+                              });
     auto* channel = new QWebChannel(page);
     endpoint_ = new engine::BridgeEndpoint(
         [this](const BridgeMessage& message) {
@@ -147,6 +150,8 @@ void TChromiumWindow::CloseBrowser(bool /*forceClose*/) {
     if (state_ != State::Ready) return;
     state_ = State::Closing;
     if (endpoint_) endpoint_->Discard();
+    // A page dialog goes with the window, and the page gets no other.
+    if (auto* page = dynamic_cast<HostPage*>(view_->page())) page->Close();
     view_->page()->disconnect(this);
     QObject::disconnect(downloads_);
     view_->hide();
@@ -177,6 +182,8 @@ void TChromiumWindow::DeleteCookies() {
     if (!Initialized()) return;
     view_->page()->profile()->cookieStore()->deleteAllCookies();
 }
+
+bool TChromiumWindow::TakeUserActForScreen() { return acts_.TakeForScreen(std::chrono::steady_clock::now()); }
 
 void TChromiumWindow::resizeEvent(QResizeEvent* event) {
     ChromiumHostWidget::resizeEvent(event);
@@ -209,52 +216,96 @@ void TChromiumWindow::Log(const std::u16string& line) {
 }
 
 bool TChromiumWindow::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::KeyPress:
-        case QEvent::TouchBegin:
-            if (auto* widget = qobject_cast<QWidget*>(watched);
-                widget && view_ && (widget == view_ || view_->isAncestorOf(widget)))
-                lastUserInput_ = std::chrono::steady_clock::now();
-            break;
-        default:
-            break;
+    const auto type = event->type();
+    const bool act = type == QEvent::MouseButtonPress || type == QEvent::TouchBegin ||
+                     (type == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat());
+    if (act) {
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget && view_ && (widget == view_ || view_->isAncestorOf(widget)))
+            acts_.Acted(std::chrono::steady_clock::now());
     }
     return ChromiumHostWidget::eventFilter(watched, event);
 }
 
-bool TChromiumWindow::UserIsActive() const {
-    return std::chrono::steady_clock::now() - lastUserInput_ < engine::kUserActivationSpan;
+bool TChromiumWindow::UserMayLetOutAddress() const {
+    return acts_.MayLetOutAddress(std::chrono::steady_clock::now());
 }
 
-bool TChromiumWindow::AdmitNavigation(const QUrl& url, QWebEnginePage::NavigationType type) {
+bool TChromiumWindow::AdmitNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
+    if (!isMainFrame) return AdmitFrameNavigation(url, type);
     // The host's own first address, a waiting page of another scheme included.
     if (type == QWebEnginePage::NavigationTypeTyped && url == QUrl(ToQString(defaultUrl_))) return true;
-    const engine::Destination destination = engine::ForNavigation(senders_, OriginOf(url), UserIsActive());
+    const engine::Destination destination = engine::ForNavigation(senders_, OriginOf(url), UserMayLetOutAddress());
     if (destination == engine::Destination::Window) return true;
     Remember(turnedAway_, url);
     SendOut(url, destination, u"Navegação recusada");
     return false;
 }
 
+bool TChromiumWindow::AdmitFrameNavigation(const QUrl& url, QWebEnginePage::NavigationType type) {
+    const bool byUser = type == QWebEnginePage::NavigationTypeLinkClicked && UserMayLetOutAddress();
+    const engine::Destination destination = engine::ForFrameNavigation(
+        url.scheme().toLower().toStdString(), url.toString(QUrl::FullyEncoded).toLower().toStdString(), byUser);
+    if (destination == engine::Destination::Window) return true;
+    SendOut(url, destination, u"Navegação de quadro recusada");
+    return false;
+}
+
+bool TChromiumWindow::KeepTopFrameOnSites(const QWebEngineLoadingInfo& info) {
+    const auto isWeb = [](const QUrl& url) {
+        return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    };
+    if (!senders_.FirstLoadHasEnded() || isWeb(info.url())) return false;
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        Log(u"Navegação recusada, endereço " + QuotedForLog(info.url().toString(QUrl::FullyEncoded).toStdU16String()));
+        return true;
+    }
+    // The engine asks no one before such a page replaces the top frame's:
+    // once it has finished with this load, the page it left is shown again,
+    // by its history entry (going back would skip an entry that a script
+    // left without a click).
+    QTimer::singleShot(0, this, [this, isWeb] {
+        if (state_ != State::Ready || !view_) return;
+        QWebEnginePage* page = view_->page();
+        if (isWeb(page->url())) return;
+        if (page->history()->canGoBack())
+            page->history()->goToItem(page->history()->backItem());
+        else if (lastShown_.isValid())
+            page->load(lastShown_);
+    });
+    return true;
+}
+
 void TChromiumWindow::HandleNewWindow(QWebEngineNewWindowRequest& request) {
     // Never a window of the program: the request is not taken up.
     const QUrl address = request.requestedUrl();
-    SendOut(address, engine::ForNewWindow(OriginOf(address), request.isUserInitiated()), u"Janela nova recusada");
+    const bool byUser = request.isUserInitiated() && UserMayLetOutAddress();
+    SendOut(address, engine::ForNewWindow(OriginOf(address), byUser), u"Janela nova recusada");
 }
 
 void TChromiumWindow::SendOut(const QUrl& address, engine::Destination destination, const char16_t* refusal) {
     const std::u16string text = address.toString(QUrl::FullyEncoded).toStdU16String();
-    if (destination == engine::Destination::DefaultBrowser)
+    if (destination == engine::Destination::DefaultBrowser) {
+        // The act that let it out lets out nothing more.
+        acts_.AddressLetOut();
         TnTarvenixUtils::AbrirUrlNoBrowser(text);
-    else
+    } else {
         Log(std::u16string(refusal) + u", endereço " + QuotedForLog(text));
+    }
 }
 
 void TChromiumWindow::HandleDownload(QWebEngineDownloadRequest* download) {
     // Each host answers for the downloads of its own page.
     if (state_ != State::Ready || !view_ || download->page() != view_->page()) return;
     Remember(downloaded_, download->url());
+    // A file is saved only when the user's act asked for it, one per act.
+    if (!UserMayLetOutAddress()) {
+        Log(u"Download recusado, endereço " +
+            QuotedForLog(download->url().toString(QUrl::FullyEncoded).toStdU16String()));
+        download->cancel();
+        return;
+    }
+    acts_.AddressLetOut();
     engine::SaveDownload(*download, window());
 }
 
@@ -301,6 +352,7 @@ void TChromiumWindow::Remember(std::deque<QUrl>& urls, const QUrl& url) {
 
 void TChromiumWindow::HandleLoading(const QWebEngineLoadingInfo& info) {
     // Qt reports navigations of the main frame only.
+    if (KeepTopFrameOnSites(info)) return;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
     // The window's own refusal leaves the page as it was: no load failed.
     if (Take(turnedAway_, info.url())) return;
@@ -322,6 +374,7 @@ void TChromiumWindow::HandleLoading(const QWebEngineLoadingInfo& info) {
         senders_.FirstLoadEnded(OriginOf(info.url()));
         if (endpoint_) endpoint_->SetSites(SitesForPage(senders_.Sites()));
     }
+    if (loaded && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) lastShown_ = info.url();
     switch (info.status()) {
         case QWebEngineLoadingInfo::LoadSucceededStatus:
             if (OnLoadEnd) OnLoadEnd(true, 200);

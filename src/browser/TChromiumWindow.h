@@ -9,6 +9,7 @@
 #include "browser/BridgeSenders.h"
 #include "browser/ChromiumHostWidget.h"
 #include "browser/RendererEnds.h"
+#include "browser/UserActs.h"
 #include "browser/ScriptBridge.h"
 #include "browser/WindowAddresses.h"
 
@@ -17,7 +18,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <chrono>
 #include <deque>
 
 class QWebEngineDownloadRequest;
@@ -38,6 +38,7 @@ public:
     std::u16string MainFrameUrl() const override;
     void ExecuteJavaScript(const std::u16string& code, const std::u16string& scriptUrl) override;
     void DeleteCookies() override;
+    bool TakeUserActForScreen() override;
 
     // The engine's view while a browser exists (tests and diagnostics).
     QWebEngineView* View() const { return view_; }
@@ -54,14 +55,20 @@ private:
     enum class State { None, Creating, Ready, Closing };
 
     void HandleLoading(const QWebEngineLoadingInfo& info);
-    bool AdmitNavigation(const QUrl& url, QWebEnginePage::NavigationType type);
+    bool AdmitNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
+    bool AdmitFrameNavigation(const QUrl& url, QWebEnginePage::NavigationType type);
+    // A top frame that left the service's sites without asking the gate
+    // (about:blank) is taken back to where it was.
+    bool KeepTopFrameOnSites(const QWebEngineLoadingInfo& info);
     void HandleNewWindow(QWebEngineNewWindowRequest& request);
     void HandleDownload(QWebEngineDownloadRequest* download);
     void HandleRendererEnd(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     // Carries out a destination other than the window; `refusal` names what
     // the action log says was refused.
     void SendOut(const QUrl& address, engine::Destination destination, const char16_t* refusal);
-    bool UserIsActive() const;
+    // Whether the user's latest act may let out one more address; when it
+    // may, the caller lets one out.
+    bool UserMayLetOutAddress() const;
     bool AdmitBridgeCall(const QString* frameOrigin, const QString& text);
     void LogRefusedCall(const QString& sender, const QString& text);
     void Log(const std::u16string& line);
@@ -80,7 +87,9 @@ private:
     QMetaObject::Connection downloads_;
     engine::BridgeSenders senders_;
     int refusalsLogged_ = 0;
-    std::chrono::steady_clock::time_point lastUserInput_{};
+    engine::UserActs acts_;
+    // The last web address the top frame showed.
+    QUrl lastShown_;
     // Navigations the window turned away, and those that became downloads:
     // their end is no failure to load.
     std::deque<QUrl> turnedAway_;

@@ -26,6 +26,13 @@ Destination ForNavigation(const BridgeSenders& sites, const WebOrigin& target, b
     return Outside(target, byUser);
 }
 
+Destination ForFrameNavigation(std::string_view scheme, std::string_view address, bool byUser) {
+    const bool shownInside = IsWeb(scheme) || scheme == "data" || scheme == "blob" || address == "about:blank" ||
+                             address == "about:srcdoc";
+    if (shownInside) return Destination::Window;
+    return byUser && scheme == "mailto" ? Destination::DefaultBrowser : Destination::Nowhere;
+}
+
 Destination ForNewWindow(const WebOrigin& target, bool byUser) { return Outside(target, byUser); }
 
 }  // namespace engine

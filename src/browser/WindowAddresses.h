@@ -8,7 +8,6 @@
 
 #include "browser/BridgeSenders.h"
 
-#include <chrono>
 #include <string_view>
 
 namespace engine {
@@ -19,10 +18,6 @@ enum class Destination {
     Nowhere,         // opened nowhere, and written to the action log
 };
 
-// How long a click or a key press counts as the user's own for what the page
-// does next, as the engine counts it for pop-ups.
-inline constexpr std::chrono::milliseconds kUserActivationSpan{5000};
-
 // http, https and mailto: the only schemes the system is ever handed.
 bool MayLeaveTheProgram(std::string_view scheme);
 
@@ -31,6 +26,13 @@ bool MayLeaveTheProgram(std::string_view scheme);
 // they need to; after that only the trusted sites are shown. `byUser`: a
 // click or a key of the user's started it.
 Destination ForNavigation(const BridgeSenders& sites, const WebOrigin& target, bool byUser);
+
+// A navigation of a frame inside the page to `address` (`scheme` is its
+// scheme, both in lower case). Frames show web pages and what the engine
+// shows by itself inside a page (data, blob, about:blank, about:srcdoc); a
+// click of the user's on a mail link goes to the default browser; nothing
+// else is handed anywhere, and no frame hands anything out by itself.
+Destination ForFrameNavigation(std::string_view scheme, std::string_view address, bool byUser);
 
 // A new window the page asks for (a link with a target, window.open) or
 // "open link" in the context menu: never a window of the program.

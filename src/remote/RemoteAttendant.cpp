@@ -13,11 +13,25 @@ TNotificacao CriarNotificacaoAtendente(RunPageScript runScript) {
         });
 }
 
-void ConectarAtendenteVNC(const TStringArray& fields, RunPageScript runScript, platform::IDialogs* dialogs) {
+namespace {
+
+std::u16string RemoteAccessQuestion(TnTarvenixRemoteConnection& connection, const std::u16string& address) {
+    // AnyDesk makes no use of the address, so the question does not name it.
+    const bool vnc = dynamic_cast<TnTarvenixVNC*>(&connection) != nullptr;
+    return u"O atendimento pede acesso remoto ao seu computador (" + connection.PegarNome() +
+           (vnc ? u", endereço " + address : std::u16string()) + u"). Permitir?";
+}
+
+}  // namespace
+
+void ConectarAtendenteVNC(const TStringArray& fields, RunPageScript runScript, platform::IDialogs* dialogs,
+                          const AskUser& allow) {
     if (fields.size() < 2) return;
     const std::u16string parameters = u"ip=" + fields[1];
     if (fields.size() == 2) {
-        if (AcceptAttendantAddress(fields[1], dialogs)) TnTarvenixUtils::ConectarVNC(u"real", parameters, dialogs);
+        if (!AcceptAttendantAddress(fields[1], dialogs)) return;
+        if (allow && !allow(RemoteAccessQuestion(*TnTarvenixUtils::CriarObjVNC(u"real"), fields[1]))) return;
+        TnTarvenixUtils::ConectarVNC(u"real", parameters, dialogs);
         return;
     }
     auto connection = TnTarvenixUtils::CriarObjVNC(fields[2]);
@@ -25,6 +39,7 @@ void ConectarAtendenteVNC(const TStringArray& fields, RunPageScript runScript, p
     // The VNC tools put the address into their command lines; AnyDesk has no
     // use for it.
     if (dynamic_cast<TnTarvenixVNC*>(connection.get()) && !AcceptAttendantAddress(fields[1], dialogs)) return;
+    if (allow && !allow(RemoteAccessQuestion(*connection, fields[1]))) return;
     connection->SetDoNotificacao(CriarNotificacaoAtendente(std::move(runScript)));
     connection->SetDialogs(dialogs);
     connection->Conectar(parameters);

@@ -2,6 +2,8 @@
 
 #include "platform/Platform.h"
 #include "support/Failure.h"
+#include "support/LocalFiles.h"
+#include "support/ScriptText.h"
 
 #include <array>
 #include <functional>
@@ -47,35 +49,76 @@ void OnReceiveMessage(IChatCommandWindow& window, const TStringArray&) {
     if (auto application = window.ApplicationWindowHandle()) windows.FlashWindow(application);
 }
 
+void PrintScreenClient(IChatCommandWindow& window, const TStringArray& fields, bool userActed) {
+    if (!userActed && !window.UserAllows(fields[0], kScreenshotQuestion)) {
+        // As after a failed screenshot: the page's button comes back.
+        window.RunScript(u"enabledButton(\".screenshot-button\")");
+        return;
+    }
+    window.PrintScreenClient();
+}
+
 struct Command {
     std::u16string_view name;
-    void (*handle)(IChatCommandWindow&, const TStringArray&);
+    void (*handle)(IChatCommandWindow&, const TStringArray&, bool userActed);
+    bool needsUserAct = false;
 };
 
 // In the order the names are compared.
 const std::array<Command, 11> kCommands{{
-    {u"PrintScreenClient", [](IChatCommandWindow& w, const TStringArray&) { w.PrintScreenClient(); }},
-    {u"CloseChatWindow", CloseChatWindow},
-    {u"CloseChatWindowWithQuery", CloseChatWindowWithQuery},
-    {u"OnOpenCall", OnOpenCall},
-    {u"ConnectRemoteAttendantListening", [](IChatCommandWindow& w, const TStringArray& f) { w.ConectarAtendenteVNC(f); }},
-    {u"QueryClose", QueryClose},
-    {u"CloseVNCConnection", [](IChatCommandWindow& w, const TStringArray&) { w.CloseVNCConnection(); }},
-    {u"FileUploadClient", [](IChatCommandWindow& w, const TStringArray& f) { w.FileUploadClient(f); }},
-    {u"OnReceiveMessage", OnReceiveMessage},
-    {u"Refresh", [](IChatCommandWindow& w, const TStringArray&) { w.RefreshChat(); }},
-    {u"RedirectToBrowserAndClose", [](IChatCommandWindow& w, const TStringArray&) { w.AbrirUrlNoBrowser(true); }},
+    {u"PrintScreenClient", PrintScreenClient, true},
+    {u"CloseChatWindow", [](IChatCommandWindow& w, const TStringArray& f, bool) { CloseChatWindow(w, f); }},
+    {u"CloseChatWindowWithQuery",
+     [](IChatCommandWindow& w, const TStringArray& f, bool) { CloseChatWindowWithQuery(w, f); }},
+    {u"OnOpenCall", [](IChatCommandWindow& w, const TStringArray& f, bool) { OnOpenCall(w, f); }},
+    {u"ConnectRemoteAttendantListening",
+     [](IChatCommandWindow& w, const TStringArray& f, bool userActed) { w.ConectarAtendenteVNC(f, userActed); }, true},
+    {u"QueryClose", [](IChatCommandWindow& w, const TStringArray& f, bool) { QueryClose(w, f); }},
+    {u"CloseVNCConnection", [](IChatCommandWindow& w, const TStringArray&, bool) { w.CloseVNCConnection(); }},
+    {u"FileUploadClient", [](IChatCommandWindow& w, const TStringArray& f, bool) { w.FileUploadClient(f); }},
+    {u"OnReceiveMessage", [](IChatCommandWindow& w, const TStringArray& f, bool) { OnReceiveMessage(w, f); }},
+    {u"Refresh", [](IChatCommandWindow& w, const TStringArray&, bool) { w.RefreshChat(); }},
+    {u"RedirectToBrowserAndClose", [](IChatCommandWindow& w, const TStringArray&, bool) { w.AbrirUrlNoBrowser(true); }},
 }};
+
+const Command* Find(const TStringArray& fields) {
+    if (fields.empty()) return nullptr;
+    for (const Command& command : kCommands)
+        if (fields[0] == command.name) return &command;
+    return nullptr;
+}
 
 }  // namespace
 
-void DispatchChatCommand(IChatCommandWindow& window, std::u16string_view Tipo) {
+bool CommandNeedsUserAct(std::u16string_view Tipo) {
+    const Command* command = Find(TnTarvenixUtils::StrToStrArray(Tipo, u'|'));
+    return command && command->needsUserAct;
+}
+
+void DispatchChatCommand(IChatCommandWindow& window, std::u16string_view Tipo, bool userActed) {
     try {
         const TStringArray fields = TnTarvenixUtils::StrToStrArray(Tipo, u'|');
-        if (fields.empty()) return;
-        for (const Command& command : kCommands)
-            if (fields[0] == command.name) command.handle(window, fields);
+        if (const Command* command = Find(fields)) command->handle(window, fields, userActed);
     } catch (const std::exception& failure) {
         window.Dialogs().ShowMessage(MessageOf(failure));
     }
+}
+
+bool ScreenConsent::Allows(std::u16string_view kind, const std::u16string& question, const std::function<bool()>& ask,
+                           Clock::time_point now) {
+    const auto refused = refused_.find(kind);
+    const bool quiet = refused != refused_.end() && now - refused->second < kQuietAfterRefusal;
+    if (!quiet) {
+        if (ask()) return true;
+        refused_.insert_or_assign(std::u16string(kind), now);
+    }
+    // The log is a diagnostic; the refusal stands even when it cannot be written.
+    try {
+        TnTarvenixUtils::LogarAcoesTarvenix(
+            (quiet ? u"Pedido da página recusado sem perguntar, o usuário recusou outro há pouco: "
+                   : u"Pedido da página recusado pelo usuário: ") +
+            QuotedForLog(question));
+    } catch (const std::exception&) {
+    }
+    return false;
 }

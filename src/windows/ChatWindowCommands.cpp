@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 
 #include <cstring>
@@ -30,8 +32,8 @@ bool ChatWindowCommands::OnWindow(Operation operation) {
     return windowThread_->Call([&] { operation(window_); });
 }
 
-void ChatWindowCommands::Post(const std::u16string& Tipo) {
-    commands_.Post([this, Tipo] { DispatchChatCommand(*this, Tipo); });
+void ChatWindowCommands::Post(const std::u16string& Tipo, bool userActed) {
+    commands_.Post([this, Tipo, userActed] { DispatchChatCommand(*this, Tipo, userActed); });
 }
 
 void ChatWindowCommands::Close() {
@@ -66,14 +68,37 @@ void ChatWindowCommands::SetConfirmarSair(bool value) {
     OnWindow([value](TnFrmChatTarvenixClient& window) { window.SetConfirmarSair(value); });
 }
 
+bool ChatWindowCommands::UserAllows(std::u16string_view kind, const std::u16string& question) {
+    const auto ask = [&] {
+        bool allowed = false;
+        OnWindow([&](TnFrmChatTarvenixClient& window) {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("TarveNix - Permissão"), ToQString(question),
+                            QMessageBox::NoButton, &window);
+            box.setTextFormat(Qt::PlainText);
+            box.setWindowModality(Qt::WindowModal);
+            QPushButton* allow = box.addButton(QStringLiteral("Permitir"), QMessageBox::AcceptRole);
+            QPushButton* refuse = box.addButton(QStringLiteral("Não permitir"), QMessageBox::RejectRole);
+            box.setDefaultButton(refuse);
+            box.setEscapeButton(refuse);
+            box.exec();
+            allowed = box.clickedButton() == allow;
+        });
+        return allowed;
+    };
+    return consent_.Allows(kind, question, ask, ScreenConsent::Clock::now());
+}
+
 platform::WindowHandle ChatWindowCommands::ChatWindowHandle() {
     platform::WindowHandle handle = 0;
     OnWindow([&](TnFrmChatTarvenixClient& window) { handle = static_cast<platform::WindowHandle>(window.winId()); });
     return handle;
 }
 
-void ChatWindowCommands::ConectarAtendenteVNC(const TStringArray& fields) {
-    ::ConectarAtendenteVNC(fields, [this](const std::u16string& script) { RunScript(script); }, &dialogs_);
+void ChatWindowCommands::ConectarAtendenteVNC(const TStringArray& fields, bool userActed) {
+    AskUser allow;
+    if (!userActed)
+        allow = [this, &fields](const std::u16string& question) { return UserAllows(fields[0], question); };
+    ::ConectarAtendenteVNC(fields, [this](const std::u16string& script) { RunScript(script); }, &dialogs_, allow);
 }
 
 void ChatWindowCommands::CloseVNCConnection() { ::CloseVNCConnection(&dialogs_); }

@@ -27,8 +27,9 @@ public:
 
     ChatUploads& Uploads() { return uploads_; }
 
-    // Hands a command text to the command thread.
-    void Post(const std::u16string& Tipo);
+    // Hands a command text to the command thread; `userActed`: an act of the
+    // user's in the window started it.
+    void Post(const std::u16string& Tipo, bool userActed);
     // Window thread, when the window closes or goes: nothing reaches it from
     // now on, and the commands not yet started are dropped.
     void Close();
@@ -44,11 +45,14 @@ public:
     void AbrirUrlNoBrowser(bool _AFechar) override;
     void RefreshChat() override;
     void SetConfirmarSair(bool value) override;
+    // In a dialog modal to the chat window: "Permitir", or "Não permitir",
+    // which Return and Escape choose.
+    bool UserAllows(std::u16string_view kind, const std::u16string& question) override;
     platform::WindowHandle ChatWindowHandle() override;
     platform::WindowHandle ApplicationWindowHandle() override { return 0; }  // Qt has no hidden application window
     void PrintScreenClient() override { uploads_.PrintScreenClient(); }
     void FileUploadClient(const TStringArray& fields) override { uploads_.FileUploadClient(fields); }
-    void ConectarAtendenteVNC(const TStringArray& fields) override;
+    void ConectarAtendenteVNC(const TStringArray& fields, bool userActed) override;
     void CloseVNCConnection() override;
 
     // Uploads.
@@ -70,5 +74,6 @@ private:
     DialogsLeavingWindowsFree shownDialogs_;
     WindowThreadDialogs dialogs_;
     ChatUploads uploads_;
+    ScreenConsent consent_;  // command thread only
     CommandThread commands_;
 };

@@ -170,10 +170,12 @@ std::u16string TnFrmChatTarvenixClient::GetUrlRoot() {
 
 void TnFrmChatTarvenixClient::AbrirUrlNoBrowser(bool _AFechar) {
     TnTarvenixUtils::AbrirUrlNoBrowser(MontarUrl(false));
-    if (_AFechar) {
-        FClose.CloseWithoutAsking();
-        close();
-    }
+    if (_AFechar) CloseWithoutAsking();
+}
+
+void TnFrmChatTarvenixClient::CloseWithoutAsking() {
+    FClose.CloseWithoutAsking();
+    close();
 }
 
 void TnFrmChatTarvenixClient::RefreshChat() {
@@ -184,18 +186,17 @@ void TnFrmChatTarvenixClient::RefreshChat() {
 void TnFrmChatTarvenixClient::Fechar() {
     // The close request, handled later on the window thread, where the close
     // state lives; dropped if the window is gone by then.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FClose.CloseWithoutAsking();
-            close();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { CloseWithoutAsking(); }, Qt::QueuedConnection);
 }
 
 void TnFrmChatTarvenixClient::nLabel1Click(QObject*) { AbrirUrlNoBrowser(true); }
 
-void TnFrmChatTarvenixClient::Notificar(const std::u16string& Tipo) { FComandos->Post(Tipo); }
+void TnFrmChatTarvenixClient::Notificar(const std::u16string& Tipo) {
+    // A command that reaches the user's screen runs without asking only when
+    // the user's act in the page started it, judged as the command arrives.
+    const bool userActed = CommandNeedsUserAct(Tipo) && FChromiumWindow && FChromiumWindow->TakeUserActForScreen();
+    FComandos->Post(Tipo, userActed);
+}
 
 // The engine may raise its load events on any thread; they only post.
 void TnFrmChatTarvenixClient::OnLoadEnd(bool, int) {

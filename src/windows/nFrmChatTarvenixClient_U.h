@@ -58,6 +58,8 @@ public:
     // posted. A close the user has started and not yet confirmed goes
     // through without asking again.
     void Fechar();
+    // The close sequence without the exit question, on the window thread.
+    void CloseWithoutAsking() override;
     void nLabel1Click(QObject* Sender);
     // The page's commands enter here, in arrival order. They run one at a
     // time on the command thread; this returns at once.

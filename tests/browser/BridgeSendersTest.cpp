@@ -1,4 +1,5 @@
 #include "browser/BridgeSenders.h"
+#include "browser/UserActs.h"
 #include "browser/WindowAddresses.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,35 @@ TEST(WindowAddresses, TheWindowShowsItsSitesAndOnlyWebAndMailAddressesLeaveAndOn
     // A new window is never the program's, not even of the chat's own site.
     EXPECT_EQ(engine::ForNewWindow(O("http", "helpdesk.example.com"), true), Destination::DefaultBrowser);
     EXPECT_EQ(engine::ForNewWindow(other, false), Destination::Nowhere);
+}
+
+TEST(WindowAddresses, FramesShowWebPagesAndWhatTheEngineShowsInsideAndHandOutOnlyAClickedMailLink) {
+    for (const char* address : {"https://widget.example.org/", "data:text/html,x", "blob:https://a.example/1",
+                                "about:blank", "about:srcdoc"}) {
+        const std::string_view text(address);
+        EXPECT_EQ(engine::ForFrameNavigation(text.substr(0, text.find(':')), text, false), Destination::Window)
+            << address;
+    }
+    EXPECT_EQ(engine::ForFrameNavigation("mailto", "mailto:a@example.org", true), Destination::DefaultBrowser);
+    EXPECT_EQ(engine::ForFrameNavigation("mailto", "mailto:a@example.org", false), Destination::Nowhere);
+    for (const char* scheme : {"about", "ms-msdt", "search-ms", "file", "tarvx-test"})
+        EXPECT_EQ(engine::ForFrameNavigation(scheme, std::string(scheme) + ":x", true), Destination::Nowhere) << scheme;
+}
+
+TEST(UserActs, EachActLetsOutOneAddressAndOneScreenCommandWithinTheSpanAndOnlyTheLatestCounts) {
+    engine::UserActs acts;
+    const auto start = engine::UserActs::Clock::time_point{} + std::chrono::hours(1);
+    EXPECT_FALSE(acts.MayLetOutAddress(start));
+    EXPECT_FALSE(acts.TakeForScreen(start));
+    acts.Acted(start);
+    acts.Acted(start + std::chrono::seconds(1));  // a second click saves up nothing
+    EXPECT_TRUE(acts.MayLetOutAddress(start + std::chrono::seconds(5)));
+    acts.AddressLetOut();
+    EXPECT_FALSE(acts.MayLetOutAddress(start + std::chrono::seconds(5)));
+    EXPECT_TRUE(acts.TakeForScreen(start + std::chrono::seconds(5)));
+    EXPECT_FALSE(acts.TakeForScreen(start + std::chrono::seconds(5)));
+    acts.Acted(start + std::chrono::seconds(10));
+    EXPECT_FALSE(acts.TakeForScreen(start + std::chrono::seconds(15))) << "past the span";
 }
 
 }  // namespace

@@ -72,6 +72,23 @@ TEST_F(Attendant, AnyDeskIdReachesTheAttendantAsTextNeverAsScript) {
               u"1\\\"); alert(\\\"x\\\\\")");
 }
 
+TEST_F(Attendant, TheUserIsAskedAfterTheAddressCheckAndARefusalStartsAndReportsNothing) {
+    std::vector<std::u16string> questions;
+    bool answer = false;
+    const AskUser allow = [&](const std::u16string& question) { return questions.push_back(question), answer; };
+    ConectarAtendenteVNC({u"ConnectRemoteAttendantListening", u"10.0.0.5;reboot", u"real"}, run, nullptr, allow);
+    ConectarAtendenteVNC({u"ConnectRemoteAttendantListening", u"10.0.0.5"}, run, nullptr, allow);
+    ConectarAtendenteVNC({u"ConnectRemoteAttendantListening", u"10.0.0.5", u"anydesk"}, run, nullptr, allow);
+    EXPECT_EQ(questions, (std::vector<std::u16string>{
+                             u"O atendimento pede acesso remoto ao seu computador (Real VNC, endereço 10.0.0.5). Permitir?",
+                             u"O atendimento pede acesso remoto ao seu computador (AnyDesk). Permitir?"}));
+    EXPECT_TRUE(os.processes.runs.empty());
+    EXPECT_TRUE(scripts.empty());
+    answer = true;
+    ConectarAtendenteVNC({u"ConnectRemoteAttendantListening", u"10.0.0.5", u"real"}, run, nullptr, allow);
+    EXPECT_FALSE(os.processes.runs.empty());
+}
+
 TEST_F(Attendant, ConnectorFailureStillReachesTheCaller) {
     os.windows.windows.clear();
     EXPECT_THROW(ConectarAtendenteVNC({u"ConnectRemoteAttendantListening", u"", u"anydesk"}, run), Failure);

@@ -211,6 +211,109 @@ TEST_F(BridgeSenders, AnAttachmentIsSavedWholeWhereTheUserSaysAndACancelLeavesNo
     EXPECT_EQ(app_->WaitExit(kExitLimitMs), 0);
 }
 
+TEST_F(BridgeSenders, TheScreenLeavesOnlyByTheUsersClickOrYes) {
+    Listener attendant;
+    Origin chat;
+    chat.Noted("POST", "/arquivo/upload", false, "upload");
+    chat.Page(R"(/ChatWidget/Login/.*)", R"(<script>
+        function enabledButton(selector) { report('enabled ' + selector); }
+        window.addEventListener('load', function () { report('ready'); });</script>)");
+    Start(chat);
+    const std::string window = SettledWindow(app_->Pid(), kChatTitle);
+    ASSERT_TRUE(chat.Received("ready"));
+
+    // Asked for by the page alone: the user is asked, and Escape refuses.
+    for (const std::string& command : {std::string("PrintScreenClient"), std::string(kConnect)}) {
+        SCOPED_TRACE(command);
+        chat.Send(command);
+        const std::string question = WaitForWindow(app_->Pid(), "^TarveNix - Permissão$");
+        ASSERT_FALSE(question.empty()) << "no question";
+        testing_support::PressKey(question, "Escape");
+        ASSERT_TRUE(WaitUntil([&] { return OnlyTheWindow(); }));
+    }
+    EXPECT_TRUE(chat.Received("enabled .screenshot-button")) << "the page's button did not come back";
+    // Time for a tool to start and connect, had one been started.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_FALSE(chat.Received("upload", 0)) << "the screen left";
+    if (attendant.Listening()) {
+        EXPECT_EQ(attendant.Connections(), 0);
+    }
+    EXPECT_NE(ActionLog().find("recusado pelo usuário: \"O atendimento pede acesso remoto ao seu computador (Tight VNC, "
+                               "endereço 127.0.0.1:5500). Permitir?\""),
+              std::string::npos)
+        << ActionLog();
+
+    // After a click in the page it goes without a question.
+    ClickOnThePage(window);
+    chat.Send("PrintScreenClient");
+    EXPECT_TRUE(chat.Received("upload")) << "the screenshot did not leave";
+    EXPECT_TRUE(OnlyTheWindow());
+    chat.Send("CloseChatWindow");
+    EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+}
+
+TEST_F(BridgeSenders, NoFrameHandsASchemeToTheSystemAndTheTopFrameStaysOnTheSite) {
+    Origin chat, other;
+    other.Page("/frame", "<script>setTimeout(function () { location.href = 'tarvx-test:frame'; }, 100);</script>");
+    chat.Page(R"(/ChatWidget/Login/.*)", R"(<iframe src=")" + other.Root() + R"(/frame"></iframe>
+        <iframe src="tarvx-test:page"></iframe><script>window.addEventListener('load', function () {
+          if (sessionStorage.getItem('left')) { report('back'); return; }
+          sessionStorage.setItem('left', '1');
+          setTimeout(function () { location.href = 'about:blank'; }, 500); });</script>)");
+    Start(chat);
+    ASSERT_TRUE(chat.Received("back", 20000)) << "the chat did not come back from about:blank";
+    ASSERT_TRUE(WaitUntil([&] { return ActionLog().find("tarvx-test:frame") != std::string::npos; })) << ActionLog();
+    const std::string log = ActionLog();
+    EXPECT_NE(log.find("Navegação de quadro recusada, endereço \"tarvx-test:page\""), std::string::npos) << log;
+    EXPECT_NE(log.find("Navegação recusada, endereço \"about:blank\""), std::string::npos) << log;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(Opened(), "") << "a scheme reached the system";
+    chat.Send("CloseChatWindow");
+    EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+}
+
+TEST_F(BridgeSenders, FilesAreSavedOnlyByTheUsersActUnderNamesThatReadAsTheyAre) {
+    Origin chat;
+    std::string longName;
+    for (int i = 0; i < 300; ++i) longName += "%C3%A9";
+    chat.Attachment("/longo", longName + ".txt", "longo");
+    chat.Attachment("/invertido", "fatura%E2%80%AEfdp.sh", "invertido");
+    chat.Attachment("/sozinho", "sozinho.txt", "sozinho");
+    chat.Page(R"(/ChatWidget/Login/.*)", std::string(kRows) + R"(<a class="row" href="/longo">1</a>
+        <a class="row" href="/invertido">2</a><script>window.addEventListener('load', function () {
+          var link = document.createElement('a');
+          link.href = '/sozinho';
+          link.download = 'sozinho.txt';
+          setTimeout(function () { link.click(); report('clicked'); }, 300); });</script>)");
+    Start(chat);
+    const std::string window = SettledWindow(app_->Pid(), kChatTitle);
+    // A script's click: no question, nothing saved.
+    ASSERT_TRUE(chat.Received("clicked"));
+    ASSERT_TRUE(WaitUntil([&] { return ActionLog().find("Download recusado") != std::string::npos; })) << ActionLog();
+    EXPECT_TRUE(OnlyTheWindow());
+
+    std::string e125;
+    for (int i = 0; i < 125; ++i) e125 += "é";
+    for (const auto& [row, name] : {std::pair{0, e125 + ".txt"}, std::pair{1, std::string("faturafdp.sh")}}) {
+        ClickRow(window, row);
+        const std::string dialog = WaitForWindow(app_->Pid(), "^Salvar arquivo$");
+        ASSERT_FALSE(dialog.empty()) << "no save dialog for row " << row;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        testing_support::PressReturn(dialog);
+        const std::string notice = WaitForWindow(app_->Pid(), "^Download concluído$");
+        ASSERT_FALSE(notice.empty()) << "not saved: row " << row;
+        testing_support::PressReturn(notice);
+        EXPECT_TRUE(fs::exists(Downloads() / name)) << name;
+    }
+
+    // The window closed while the save dialog is open: nothing is left.
+    ClickRow(window, 1);
+    ASSERT_FALSE(WaitForWindow(app_->Pid(), "^Salvar arquivo$").empty());
+    testing_support::X11Client().Close(window);
+    EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Downloads()), fs::directory_iterator()), 2);
+}
+
 TEST_F(BridgeSenders, TheServiceWindowShowsOnlyItsOwnSiteToo) {
     Origin service, other;
     service.Page(R"(/api/servicos/.*)", std::string(kRows) + R"(

@@ -101,8 +101,10 @@ protected:
     void MarkSeen() {
         for (const json& entry : Log()) seen_ = std::max(seen_, entry.value("seq", 0));
     }
-    // Has the page send `command` to the program, as its button would.
-    void Press(const std::string& command) {
+    // Has the page send `command` to the program, as its button would; by
+    // itself unless `clickFirst`.
+    void Press(const std::string& command, bool clickFirst = false) {
+        if (clickFirst) ClickOnThePage(testing_support::SettledWindow(app_->Pid(), kChatTitle));
         RunAndRead("curl -s --max-time 5 --data-binary '" + command + "' " + root_ + "/__command");
     }
     // Waits until the page has made every one of the calls `fns`.
@@ -122,7 +124,7 @@ protected:
     // Presses the screenshot button and waits for the page to get the file;
     // its name.
     std::string UploadAScreenshot() {
-        Press("PrintScreenClient");
+        Press("PrintScreenClient", true);
         if (!WaitForCalls({"Notificar", "notifySendPrintScreen", "enabledButton", "uploadFile"}, 30000)) return {};
         const json log = Log();
         return log[Find(log, "uploadFile")]["args"][0];
@@ -215,7 +217,7 @@ TEST_P(InstalledChat, LoadsInTheSandboxUploadsAScreenshotAndWritesOnlyInTheUsers
 INSTANTIATE_TEST_SUITE_P(FromItsRootOwnedFolder, InstalledChat, ::testing::Values("cmake", "deb"));
 
 TEST_F(ChatRoundTrip, TheScreenshotIsSavedUploadedAndAnnouncedToThePage) {
-    Press("PrintScreenClient");
+    Press("PrintScreenClient", true);
     EXPECT_TRUE(WaitForVisibility(app_->Pid(), kChatTitle, false, 10000)) << "the window was not hidden";
     EXPECT_TRUE(WaitForVisibility(app_->Pid(), kChatTitle, true, 10000)) << "the window did not come back";
 

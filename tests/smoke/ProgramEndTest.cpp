@@ -171,6 +171,7 @@ TEST_F(ProgramEnd, APageThatIsStuckDoesNotKeepTheProcessAlive) {
 TEST_F(ProgramEnd, AnUploadAToolOrAnOpenDialogDoNotKeepTheProcessAlive) {
     // An upload that waits for the service.
     OpenChat();
+    ClickOnThePage(window_);
     service_.Send("PrintScreenClient");
     ASSERT_TRUE(service_.Received("upload"));
     x11_.Close(window_);
@@ -188,6 +189,7 @@ TEST_F(ProgramEnd, AnUploadAToolOrAnOpenDialogDoNotKeepTheProcessAlive) {
     Install();
     Script(folder_ / "app" / "anydesk", "echo started >> '" + (folder_ / "tool.txt").string() + "'\nsleep 30");
     OpenChat();
+    ClickOnThePage(window_);
     service_.Send("ConnectRemoteAttendantListening|127.0.0.1|anydesk");
     ASSERT_TRUE(testing_support::WaitUntil([&] { return fs::exists(folder_ / "tool.txt"); }, 10000))
         << "the tool did not start";
@@ -200,6 +202,7 @@ TEST_F(ProgramEnd, TheWindowAnswersTheSystemWhileAToolRuns) {
     Install();
     Script(folder_ / "app" / "anydesk", "sleep 4\necho 123456789");
     OpenChat();
+    ClickOnThePage(window_);
     service_.Send("ConnectRemoteAttendantListening|127.0.0.1|anydesk");
     int slowest = 0;
     for (int i = 0; i < 10; ++i) {
@@ -236,6 +239,37 @@ TEST_F(ProgramEnd, APageWhoseProcessDiesLoadsAgainOnceThenTheLoadErrorIsAsked) {
     const std::string log = ActionLog();
     EXPECT_NE(log.find("a página será carregada de novo"), std::string::npos) << log;
     EXPECT_NE(log.find("falhou (código 11); a página não será carregada de novo"), std::string::npos) << log;
+}
+
+TEST_F(ProgramEnd, APageInADialogLoopCanBeStoppedAndNeverHoldsTheWindow) {
+    // The second dialog in a moment offers to stop them; stopped, the rest
+    // are answered at once.
+    pageScript = "setTimeout(function () { for (var n = 0; n < 50; n++) alert(n); report('over'); }, 300);";
+    OpenChat();
+    for (const char* keys : {"Return", "Tab space Return"}) {
+        const std::string dialog = OtherWindow(window_);
+        ASSERT_FALSE(dialog.empty()) << "no page dialog";
+        testing_support::PressKey(dialog, keys);
+        ASSERT_TRUE(testing_support::WaitUntil([&] { return OtherWindow(window_, 100) != dialog; }));
+    }
+    EXPECT_TRUE(service_.Received("over")) << "the page's dialogs were not stopped";
+    EXPECT_TRUE(OnlyTheWindow());
+    x11_.Close(window_);
+    EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+
+    // A loop that is never stopped: the window's close still ends it all,
+    // and so does another program destroying the window, or its connection.
+    pageScript = "setTimeout(function () { for (;;) confirm('Sair?'); }, 300);";
+    for (const char* end : {"close", "windowclose", "windowkill"}) {
+        SCOPED_TRACE(end);
+        OpenChat();
+        ASSERT_FALSE(OtherWindow(window_).empty()) << "no page dialog";
+        if (std::string(end) == "close")
+            x11_.Close(window_);
+        else
+            testing_support::RunAndRead("xdotool " + std::string(end) + " " + window_ + " 2>/dev/null");
+        EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+    }
 }
 
 TEST_F(ProgramEnd, ThePagesTonePlaysBeforeAnyClick) {

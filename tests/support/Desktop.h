@@ -49,10 +49,11 @@ inline std::string SettledWindow(pid_t pid, const std::string& title) {
     return same == 5 ? now : std::string();
 }
 
-// A real click of the left button at (x, y) of the window's own area.
+// A real click of the left button at (x, y) of the window's own area. The
+// pointer leaves first: a move to where it already is never ends.
 inline void ClickAt(const std::string& window, int x, int y) {
-    RunAndRead("xdotool mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-               " click 1 2>/dev/null");
+    RunAndRead("xdotool mousemove 0 0 mousemove --sync --window " + window + " " + std::to_string(x) + " " +
+               std::to_string(y) + " click 1 2>/dev/null");
 }
 
 // Types `key` into the window. Not with --window: a window that goes on the

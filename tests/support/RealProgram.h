@@ -113,6 +113,10 @@ protected:
     bool OnlyTheWindow(const std::string& title = kChatTitle) const {
         return VisibleWindows(app_->Pid(), ".") == VisibleWindows(app_->Pid(), title);
     }
+    // A click of the user's in the window where the test pages show nothing:
+    // what the page does in the next moments is the user's act.
+    static void ClickOnThePage(const std::string& window) { ClickAt(window, 300, 14); }
+
     // Waits for the window titled `title` to go, then for the process; its
     // exit code. No engine process of it may outlive it by more than a
     // moment.

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 using platform::DialogButton;
@@ -34,7 +35,14 @@ public:
         if (onPrintScreen) onPrintScreen();
     }
     void FileUploadClient(const TStringArray& fields) override { calls.push_back("FileUploadClient:" + Joined(fields)); }
-    void ConectarAtendenteVNC(const TStringArray& fields) override { calls.push_back("ConectarAtendenteVNC:" + Joined(fields)); }
+    bool UserAllows(std::u16string_view kind, const std::u16string& question) override {
+        calls.push_back("ask " + ToUtf8(std::u16string(kind)) + ":" + ToUtf8(question));
+        return allow;
+    }
+    void ConectarAtendenteVNC(const TStringArray& fields, bool userActed) override {
+        calls.push_back("ConectarAtendenteVNC:" + Joined(fields) + (userActed ? "" : " asking"));
+    }
+    bool allow = false;
     void CloseVNCConnection() override { calls.push_back("CloseVNCConnection"); }
 
 private:
@@ -47,7 +55,8 @@ private:
 
 class ChatCommandsTest : public testing::Test {
 protected:
-    void Send(std::u16string_view text) { DispatchChatCommand(window_, text); }
+    // As the page's buttons send them: pressed by the user.
+    void Send(std::u16string_view text, bool userActed = true) { DispatchChatCommand(window_, text, userActed); }
     fakes::FakePlatform platform_;
     FakeChatWindow window_;
 };
@@ -119,6 +128,40 @@ TEST_F(ChatCommandsTest, CommandsHandOverToTheWindowWithTheirFields) {
                             "CloseVNCConnection", "FileUploadClient:[FileUploadClient][pdf;png]",
                             "FileUploadClient:[FileUploadClient]", "RefreshChat", "AbrirUrlNoBrowser(true)"));
     EXPECT_THAT(platform_.dialogs.messages, IsEmpty());
+}
+
+TEST_F(ChatCommandsTest, OnlyTheScreenCommandsTheUserDidNotStartAskFirst) {
+    for (std::u16string_view text : {u"PrintScreenClient|x", u"ConnectRemoteAttendantListening|1.2.3.4|anydesk"})
+        EXPECT_TRUE(CommandNeedsUserAct(text));
+    for (std::u16string_view text : {u"printscreenclient", u"FileUploadClient", u"CloseVNCConnection", u"Refresh", u""})
+        EXPECT_FALSE(CommandNeedsUserAct(text));
+
+    Send(u"PrintScreenClient", false);
+    window_.allow = true;
+    Send(u"PrintScreenClient", false);
+    Send(u"ConnectRemoteAttendantListening|10.0.0.5|real", false);
+    Send(u"Refresh", false);
+    EXPECT_THAT(window_.calls,
+                ElementsAre("ask PrintScreenClient:O atendimento pede uma captura da sua tela. Permitir?",
+                            "script:enabledButton(\".screenshot-button\")",
+                            "ask PrintScreenClient:O atendimento pede uma captura da sua tela. Permitir?",
+                            "PrintScreenClient",
+                            "ConectarAtendenteVNC:[ConnectRemoteAttendantListening][10.0.0.5][real] asking",
+                            "RefreshChat"));
+}
+
+TEST_F(ChatCommandsTest, AfterARefusalTheSameKindIsRefusedWithoutAskingForAMinute) {
+    ScreenConsent consent;
+    int asked = 0;
+    const auto no = [&] { return ++asked, false; };
+    const auto yes = [&] { return ++asked, true; };
+    const auto start = ScreenConsent::Clock::time_point{} + std::chrono::hours(1);
+    EXPECT_FALSE(consent.Allows(u"PrintScreenClient", u"q", no, start));
+    EXPECT_FALSE(consent.Allows(u"PrintScreenClient", u"q", yes, start + std::chrono::seconds(59)));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(consent.Allows(u"ConnectRemoteAttendantListening", u"q", yes, start + std::chrono::seconds(1)));
+    EXPECT_TRUE(consent.Allows(u"PrintScreenClient", u"q", yes, start + std::chrono::seconds(61)));
+    EXPECT_EQ(asked, 3);
 }
 
 TEST_F(ChatCommandsTest, NewMessageFlashesTheChatWindowThenTheApplicationWindow) {

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FakeChromiumHost : public ChromiumHostWidget {
@@ -48,6 +49,8 @@ public:
         Record("script");
     }
     void DeleteCookies() override { ++deleteCookiesCalls; }
+    bool TakeUserActForScreen() override { return std::exchange(userActed, false); }
+    bool userActed = false;  // a click in the page, taken by the next screen command
 
 private:
     void Record(const char* what) {

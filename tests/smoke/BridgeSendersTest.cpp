@@ -279,8 +279,10 @@ TEST_F(BridgeSenders, FilesAreSavedOnlyByTheUsersActUnderNamesThatReadAsTheyAre)
     chat.Attachment("/longo", longName + ".txt", "longo");
     chat.Attachment("/invertido", "fatura%E2%80%AEfdp.sh", "invertido");
     chat.Attachment("/sozinho", "sozinho.txt", "sozinho");
+    chat.Attachment("/terceiro", "terceiro.txt", "terceiro");
+    testing_support::X11Client x11;
     chat.Page(R"(/ChatWidget/Login/.*)", std::string(kRows) + R"(<a class="row" href="/longo">1</a>
-        <a class="row" href="/invertido">2</a><script>window.addEventListener('load', function () {
+        <a class="row" href="/invertido">2</a><a class="row" href="/terceiro">3</a><script>window.addEventListener('load', function () {
           var link = document.createElement('a');
           link.href = '/sozinho';
           link.download = 'sozinho.txt';
@@ -307,9 +309,9 @@ TEST_F(BridgeSenders, FilesAreSavedOnlyByTheUsersActUnderNamesThatReadAsTheyAre)
     }
 
     // The window closed while the save dialog is open: nothing is left.
-    ClickRow(window, 1);
+    ClickRow(window, 2);
     ASSERT_FALSE(WaitForWindow(app_->Pid(), "^Salvar arquivo$").empty());
-    testing_support::X11Client().Close(window);
+    x11.Close(window);
     EXPECT_EQ(EndAfterTheWindowCloses(), 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(Downloads()), fs::directory_iterator()), 2);
 }

@@ -91,6 +91,14 @@ TEST(DialogsOnDisplay, AToolIsPickedAmongTheProgramsAndTakenAsTyped) {
         EXPECT_TRUE(seen.texts.contains(QString::fromUtf8(text))) << text << " in " << seen.texts.join('|').toStdString();
 }
 
+// The engine asks it of the page's leave question; Qt ships no Portuguese for it.
+TEST(DialogsOnDisplay, TheEnginesLeaveQuestionIsInPortuguese) {
+    EXPECT_EQ(QCoreApplication::translate(
+                  "QWebEnginePage", "Are you sure you want to leave this page? Changes that you made may not be saved.")
+                  .toStdString(),
+              "Deseja sair desta página? As alterações que você fez talvez não sejam salvas.");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -12,8 +12,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The remote assistance of the chat uses it on Linux.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11vnc")
+# The remote assistance of the chat uses x11vnc on Linux; the uploads read
+# the desktop's proxy settings and evaluate a PAC file through libproxy's
+# plugins.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "x11vnc, libproxy1-plugin-gsettings, libproxy1-plugin-kconfig, libproxy1-plugin-webkit")
 # Each generator's own place: the archive is relocatable, the Debian package
 # lands in /opt/tarvenix.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackagePlaces.cmake)

@@ -1,7 +1,10 @@
 // Upload of a 10 MB file to a loopback server: our wall time against curl -F
-// to the same server in the same run, and the extra peak memory an upload
-// costs (10 MB and 100 MB files).
+// to the same server in the same run, straight and through an office proxy
+// on loopback; what the proxy look-up adds to an upload's start; and the
+// extra peak memory an upload costs (10 MB and 100 MB files).
 
+#include "platform/ProxyConfig.h"
+#include "support/OfficeProxy.h"
 #include "support/TextUtils.h"
 #include "windows/UploadTransport.h"
 
@@ -102,26 +105,33 @@ int main() {
     const std::string file10 = MakeFile(folder / "dez.bin", 10 * 1024 * 1024);
 
     const int rounds = 31;
-    std::vector<double> ours, curlWall, curlOwn;
-    TnTarvenixUtils::SendPostData(FromUtf8(url), FromUtf8(file10));  // warm-up: library start, page cache
-    for (int i = 0; i < rounds; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        TnTarvenixUtils::SendPostData(FromUtf8(url), FromUtf8(file10));
-        ours.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    // Ours against curl's own clock, both to `target`, curl with `curlProxy`.
+    const auto compare = [&](const char* how, const std::string& target, const std::string& curlProxy, double goal) {
+        std::vector<double> ours, curlWall, curlOwn;
+        TnTarvenixUtils::SendPostData(FromUtf8(target), FromUtf8(file10));  // warm-up: library start, page cache
+        for (int i = 0; i < rounds; ++i) {
+            auto start = std::chrono::steady_clock::now();
+            TnTarvenixUtils::SendPostData(FromUtf8(target), FromUtf8(file10));
+            ours.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 
-        const std::string command = "curl -s -o /dev/null -H 'Expect:' -w '%{time_total}' -F 'File1=@" + file10 + "' " + url;
-        start = std::chrono::steady_clock::now();
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char text[64] = {};
-        std::fgets(text, sizeof text, pipe);
-        ::pclose(pipe);
-        curlWall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        curlOwn.push_back(std::atof(text) * 1000.0);
-    }
-    const double o = Median(ours), cw = Median(curlWall), co = Median(curlOwn);
-    std::printf("upload 10 MB, median of %d: ours %.2f ms; curl -F %.2f ms wall (process included), %.2f ms by its own clock\n",
-                rounds, o, cw, co);
-    std::printf("  ours / curl own clock = %.3f (target <= 1.05)\n", o / co);
+            const std::string command = "curl -s -o /dev/null -H 'Expect:' -w '%{time_total}' --proxy '" + curlProxy +
+                                        "' -F 'File1=@" + file10 + "' " + target;
+            start = std::chrono::steady_clock::now();
+            FILE* pipe = ::popen(command.c_str(), "r");
+            char text[64] = {};
+            std::fgets(text, sizeof text, pipe);
+            ::pclose(pipe);
+            curlWall.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            curlOwn.push_back(std::atof(text) * 1000.0);
+        }
+        const double o = Median(ours), cw = Median(curlWall), co = Median(curlOwn);
+        std::printf("upload 10 MB %s, median of %d: ours %.2f ms; curl -F %.2f ms wall (process included), %.2f ms "
+                    "by its own clock\n",
+                    how, rounds, o, cw, co);
+        std::printf("  ours / curl own clock = %.3f (target <= %.2f)\n", o / co, goal);
+    };
+    compare("straight", url, "", 1.05);
 
     const std::string file100 = MakeFile(folder / "cem.bin", 100 * 1024 * 1024);
     for (const auto& [name, path] : {std::pair{"10 MB", file10}, std::pair{"100 MB", file100}}) {
@@ -131,6 +141,20 @@ int main() {
         const long peak = StatusKb("VmHWM:");
         std::printf("extra peak memory during a %s upload: %ld KiB (target < 2048 KiB)\n", name, peak - idle);
     }
+
+    // Through an office's proxy, the way the system gives it (here its
+    // variable), to a name only the proxy resolves.
+    testing_support::OfficeProxy proxy;
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.Port());
+    ::setenv("http_proxy", proxyUrl.c_str(), 1);
+    const std::string behindTheProxy = "http://" + std::string(testing_support::OfficeProxy::kOnlyThroughTheProxy) +
+                                       ":" + std::to_string(ntohs(address.sin_port)) + "/arquivo/upload";
+    compare("through a proxy", behindTheProxy, proxyUrl, 1.10);
+    constexpr int lookups = 1000;
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < lookups; ++i) platform::ProxiesFor(behindTheProxy);
+    std::printf("proxy look-up before an upload: %.3f ms (target < 5 ms)\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count() / lookups);
 
     ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);

@@ -7,11 +7,15 @@
 #include "browser/HostView.h"
 #include "browser/ScriptBridge.h"
 #include "startup/nRequestHandlers_U.h"
+#include "platform/Platform.h"
+#include "platform/ProxyConfig.h"
 #include "support/LocalFiles.h"
+#include "support/ProxyLogins.h"
 #include "support/ScriptText.h"
 #include "support/TextUtils.h"
 
 #include <QApplication>
+#include <QAuthenticator>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTimer>
@@ -34,11 +38,15 @@ namespace {
 // The engine's code for a navigation that ended before its page came: a
 // cancel, a refusal, or an address that turned out to be a download.
 constexpr int kAborted = -3;
+// The engine's code for a connection that timed out.
+constexpr int kTimedOut = -7;
 // How long an aborted navigation may take to show up as a download; the
 // engine announces one within milliseconds.
 constexpr int kDownloadNoticeMs = 1000;
 // Enough for the refusals a burst of clicks or redirects can make.
 constexpr std::size_t kUrlsRemembered = 16;
+// A first load that makes no progress for this long is not coming.
+constexpr int kFirstLoadStallMs = 30000;
 
 QString ToQString(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -128,6 +136,21 @@ bool TChromiumWindow::CreateBrowser() {
                      [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                          HandleRendererEnd(status, exitCode);
                      });
+    QObject::connect(page, &QWebEnginePage::proxyAuthenticationRequired, this,
+                     [this](const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost) {
+                         AnswerProxy(url, *authenticator, proxyHost);
+                     });
+    // Every sign of progress restarts the watch; the first load's end stops it.
+    if (!firstLoadWatch_) {
+        firstLoadWatch_ = new QTimer(this);
+        firstLoadWatch_->setSingleShot(true);
+        firstLoadWatch_->setInterval(kFirstLoadStallMs);
+        QObject::connect(firstLoadWatch_, &QTimer::timeout, this, [this] { FirstLoadStalled(); });
+    }
+    QObject::connect(page, &QWebEnginePage::loadProgress, this, [this] {
+        if (!senders_.FirstLoadHasEnded()) firstLoadWatch_->start();
+    });
+    firstLoadWatch_->start();
     QObject::connect(page, &QWebEnginePage::newWindowRequested, this,
                      [this](QWebEngineNewWindowRequest& request) { HandleNewWindow(request); });
     downloads_ = QObject::connect(engine::EngineProfile(), &QWebEngineProfile::downloadRequested, this,
@@ -309,6 +332,51 @@ void TChromiumWindow::HandleDownload(QWebEngineDownloadRequest* download) {
     engine::SaveDownload(*download, window());
 }
 
+void TChromiumWindow::AnswerProxy(const QUrl& url, QAuthenticator& authenticator, const QString& proxyHost) {
+    const std::string host = proxyHost.toLower().toStdString();
+    auto& logins = ProxyLogins::Process();
+    const auto given = proxyLoginsGiven_.find(host);
+    std::optional<platform::Login> login;
+    if (given == proxyLoginsGiven_.end()) {
+        for (const std::string& proxy : platform::ProxiesFor(url.toString(QUrl::FullyEncoded).toStdString()))
+            if (ProxyLogins::HostOf(proxy) == host) login = logins.Known(host, proxy);
+        if (!login) login = logins.Known(host);
+    }
+    if (!login)
+        login = logins.Next(host, given == proxyLoginsGiven_.end() ? std::nullopt : std::optional(given->second),
+                            *platform::Current().dialogs);
+    // Without one the engine cancels, and the page's load fails and says so.
+    if (!login) return;
+    proxyLoginsGiven_[host] = *login;
+    authenticator.setUser(QString::fromStdU16String(login->user));
+    authenticator.setPassword(QString::fromStdU16String(login->password));
+}
+
+void TChromiumWindow::FirstLoadStalled() {
+    if (state_ != State::Ready || !view_ || senders_.FirstLoadHasEnded()) return;
+    const QUrl url = view_->page()->url();
+    Remember(turnedAway_, url);
+    view_->page()->triggerAction(QWebEnginePage::Stop);
+    const std::u16string text = u"O serviço não respondeu em " + IntToText(kFirstLoadStallMs / 1000) + u" segundos.";
+    try {
+        TnTarvenixUtils::LogarAcoesTarvenix(u"Falha ao carregar " + QuotedForLog(OriginText(url).toStdU16String()) +
+                                            u": " + text);
+    } catch (const std::exception&) {
+    }
+    if (OnLoadError) OnLoadError(true, kTimedOut, text, url.toString().toStdU16String());
+}
+
+void TChromiumWindow::LogLoadFailure(const QWebEngineLoadingInfo& info) {
+    // The address cut to its origin: the chat's carries the user's token.
+    try {
+        TnTarvenixUtils::LogarAcoesTarvenix(u"Falha ao carregar " +
+                                            QuotedForLog(OriginText(info.url()).toStdU16String()) + u": " +
+                                            QuotedForLog(info.errorString().toStdU16String()) + u" (código " +
+                                            IntToText(info.errorCode()) + u")");
+    } catch (const std::exception&) {
+    }
+}
+
 void TChromiumWindow::HandleRendererEnd(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
     if (state_ != State::Ready || !view_) return;
     const char16_t* why = u"terminou";
@@ -358,9 +426,10 @@ void TChromiumWindow::HandleLoading(const QWebEngineLoadingInfo& info) {
     if (Take(turnedAway_, info.url())) return;
     if (info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain && info.errorCode() == kAborted) {
         // Reported once it is known not to have become a download.
-        QTimer::singleShot(kDownloadNoticeMs, this, [this, url = info.url(), text = info.errorString()] {
-            if (Take(downloaded_, url) || state_ == State::Closing || !OnLoadError) return;
-            OnLoadError(true, kAborted, text.toStdU16String(), url.toString().toStdU16String());
+        QTimer::singleShot(kDownloadNoticeMs, this, [this, info] {
+            if (Take(downloaded_, info.url()) || state_ == State::Closing || !OnLoadError) return;
+            LogLoadFailure(info);
+            OnLoadError(true, kAborted, info.errorString().toStdU16String(), info.url().toString().toStdU16String());
         });
         return;
     }
@@ -371,6 +440,7 @@ void TChromiumWindow::HandleLoading(const QWebEngineLoadingInfo& info) {
     const QString scheme = info.url().scheme().toLower();
     if (loaded && !senders_.FirstLoadHasEnded() &&
         (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+        firstLoadWatch_->stop();
         senders_.FirstLoadEnded(OriginOf(info.url()));
         if (endpoint_) endpoint_->SetSites(SitesForPage(senders_.Sites()));
     }
@@ -387,6 +457,7 @@ void TChromiumWindow::HandleLoading(const QWebEngineLoadingInfo& info) {
             }
             [[fallthrough]];
         case QWebEngineLoadingInfo::LoadStoppedStatus:
+            LogLoadFailure(info);
             if (OnLoadError)
                 OnLoadError(true, info.errorCode(), info.errorString().toStdU16String(),
                             info.url().toString().toStdU16String());

@@ -10,6 +10,7 @@
 #include "browser/ChromiumHostWidget.h"
 #include "browser/RendererEnds.h"
 #include "browser/UserActs.h"
+#include "platform/Dialogs.h"
 #include "browser/ScriptBridge.h"
 #include "browser/WindowAddresses.h"
 
@@ -19,7 +20,11 @@
 #include <QWebEngineView>
 
 #include <deque>
+#include <map>
+#include <string>
 
+class QAuthenticator;
+class QTimer;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
@@ -63,6 +68,12 @@ private:
     void HandleNewWindow(QWebEngineNewWindowRequest& request);
     void HandleDownload(QWebEngineDownloadRequest* download);
     void HandleRendererEnd(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+    // The login the network's proxy asks of the page: the one the process
+    // knows or the system's setting carries, else the user's.
+    void AnswerProxy(const QUrl& url, QAuthenticator& authenticator, const QString& proxyHost);
+    // The first load made no progress for too long: it counts as failed.
+    void FirstLoadStalled();
+    void LogLoadFailure(const QWebEngineLoadingInfo& info);
     // Carries out a destination other than the window; `refusal` names what
     // the action log says was refused.
     void SendOut(const QUrl& address, engine::Destination destination, const char16_t* refusal);
@@ -95,4 +106,8 @@ private:
     std::deque<QUrl> turnedAway_;
     std::deque<QUrl> downloaded_;
     engine::RendererEnds rendererEnds_;
+    // The login last given to the engine for each proxy host: asked again,
+    // the proxy turned it down.
+    std::map<std::string, platform::Login> proxyLoginsGiven_;
+    QTimer* firstLoadWatch_ = nullptr;
 };

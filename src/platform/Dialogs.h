@@ -56,6 +56,13 @@ enum class FileListing { Matching, Executables };
 // the platform's own title for the dialog's kind.
 using DialogTitle = std::optional<std::u16string>;
 
+// A user name and password the user typed.
+struct Login {
+    std::u16string user;
+    std::u16string password;
+    bool operator==(const Login&) const = default;
+};
+
 class IDialogs {
 public:
     virtual ~IDialogs() = default;
@@ -69,6 +76,12 @@ public:
     // The modal open-file dialog; empty when the user cancels.
     virtual std::u16string PromptOpenFile(const std::u16string& title, const std::u16string& filter,
                                           const std::u16string& defaultExtension, FileListing listing) = 0;
+    // Asks for the login the network's proxy at `proxy` wants; none when the
+    // user cancels, or when these dialogs have nobody to ask.
+    virtual std::optional<Login> PromptProxyLogin(const std::u16string& proxy) {
+        (void)proxy;
+        return std::nullopt;
+    }
 };
 
 }  // namespace platform

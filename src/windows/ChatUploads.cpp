@@ -6,6 +6,7 @@
 #include "support/TextUtils.h"
 #include "windows/UploadReply.h"
 #include "windows/UploadTransport.h"
+#include "windows/WindowThreadDialogs.h"
 
 namespace {
 
@@ -72,8 +73,10 @@ std::u16string ScreenshotFileName(const platform::LocalDateTime& when) {
 }
 
 TThreadHttpPost::TMetodo UploadFunction(std::u16string urlRoot, std::u16string path,
-                                        std::weak_ptr<TThreadHttpPost> thread) {
-    return [urlRoot = std::move(urlRoot), path = std::move(path), thread = std::move(thread)]() -> std::u16string {
+                                        std::weak_ptr<TThreadHttpPost> thread,
+                                        std::shared_ptr<platform::IDialogs> dialogs) {
+    return [urlRoot = std::move(urlRoot), path = std::move(path), thread = std::move(thread),
+            dialogs = std::move(dialogs)]() -> std::u16string {
         // The window reads this mark to know whether an upload of this kind
         // still runs, so it is set on every way out.
         struct MarkOnExit {
@@ -82,7 +85,7 @@ TThreadHttpPost::TMetodo UploadFunction(std::u16string urlRoot, std::u16string p
                 if (auto running = thread.lock()) running->Terminate();
             }
         } mark{thread};
-        return TnTarvenixUtils::SendPostData(urlRoot + u"/arquivo/upload", path);
+        return TnTarvenixUtils::SendPostData(urlRoot + u"/arquivo/upload", path, dialogs.get());
     };
 }
 
@@ -112,7 +115,11 @@ void ChatUploads::StartUpload(UploadSlot& slot, const std::u16string& path, cons
         [windowThread = window_.GetWindowThread()](const std::function<void()>& work) { windowThread->Call(work); });
     slot.thread = thread;
     slot.state = UploadSlot::State::Running;
-    thread->SetMetodo(UploadFunction(window_.GetUrlRoot(), path, thread));
+    // A proxy's login is asked by the window thread, with the dialogs in
+    // force, which outlive the window; once it has closed nobody is asked.
+    thread->SetMetodo(UploadFunction(
+        window_.GetUrlRoot(), path, thread,
+        std::make_shared<WindowThreadDialogs>(window_.GetWindowThread(), *platform::Current().dialogs)));
     window_.RunScript(startScript);
     thread->SetOnTerminate([this, completion, &slot](TThreadHttpPost& Sender) {
         (this->*completion)(Sender);

@@ -56,9 +56,11 @@ std::u16string ScreenshotFileName(const platform::LocalDateTime& when);
 
 // The upload function of a thread: posts `path` to `urlRoot` +
 // "/arquivo/upload" and sets the terminated mark of `thread`, whatever
-// happens. It holds nothing of the window, which may be gone before it ends.
+// happens. A proxy's login is asked with `dialogs`. It holds nothing of the
+// window, which may be gone before it ends.
 TThreadHttpPost::TMetodo UploadFunction(std::u16string urlRoot, std::u16string path,
-                                        std::weak_ptr<TThreadHttpPost> thread);
+                                        std::weak_ptr<TThreadHttpPost> thread,
+                                        std::shared_ptr<platform::IDialogs> dialogs = nullptr);
 
 // One kind of upload: the thread that runs it and where it stands.
 struct UploadSlot {

@@ -4,14 +4,22 @@
 #include "windows/RequestWindow.h"
 
 #include <QAbstractButton>
-#include <QEventLoop>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -158,6 +166,63 @@ std::u16string DialogsLeavingWindowsFree::PromptOpenFile(const std::u16string& t
                                                         platform::FileListing listing) {
     const QtDialogs::LeaveWindowsFree free;
     return platform::Current().dialogs->PromptOpenFile(title, filter, defaultExtension, listing);
+}
+
+std::optional<platform::Login> DialogsLeavingWindowsFree::PromptProxyLogin(const std::u16string& proxy) {
+    return platform::Current().dialogs->PromptProxyLogin(proxy);
+}
+
+namespace {
+
+struct LoginQuestion {
+    QPointer<QDialog> dialog;
+    bool answered = false;
+    std::optional<platform::Login> login;
+};
+
+}  // namespace
+
+std::optional<platform::Login> QtDialogs::PromptProxyLogin(const std::u16string& proxy) {
+    static std::map<std::u16string, std::shared_ptr<LoginQuestion>> open;  // window thread only
+    if (const auto found = open.find(proxy); found != open.end()) {
+        const std::shared_ptr<LoginQuestion> question = found->second;
+        QEventLoop answered;
+        if (question->dialog) QObject::connect(question->dialog, &QDialog::finished, &answered, &QEventLoop::quit);
+        if (!question->answered) answered.exec();
+        return question->login;
+    }
+    auto question = std::make_shared<LoginQuestion>();
+    open[proxy] = question;
+
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Proxy da rede"));
+    auto* text = new QLabel(QStringLiteral("O proxy da rede em %1 pede usuário e senha.").arg(ToQString(proxy)));
+    text->setTextFormat(Qt::PlainText);
+    auto* user = new QLineEdit;
+    auto* password = new QLineEdit;
+    password->setEchoMode(QLineEdit::Password);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(text);
+    form->addRow(QStringLiteral("Usuário"), user);
+    form->addRow(QStringLiteral("Senha"), password);
+    form->addRow(buttons);
+    user->setFocus();
+    question->dialog = &dialog;
+    // First: who waits for this question reads the answer once it is set.
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&, question](int result) {
+        if (result == QDialog::Accepted)
+            question->login = platform::Login{user->text().toStdU16String(), password->text().toStdU16String()};
+        question->answered = true;
+    });
+    const LeaveWindowsFree free;
+    Run(dialog);
+    open.erase(proxy);
+    return question->login;
 }
 
 QStringList QtNameFilters(const std::u16string& filter) {

@@ -26,6 +26,9 @@ public:
     void ShowMessage(const std::u16string& text) override;
     std::u16string PromptOpenFile(const std::u16string& title, const std::u16string& filter,
                                   const std::u16string& defaultExtension, platform::FileListing listing) override;
+    // "Usuário" and "Senha" for the proxy, leaving the windows free. One
+    // question per proxy: who asks while it is on screen gets its answer.
+    std::optional<platform::Login> PromptProxyLogin(const std::u16string& proxy) override;
 
     // The dialog MessageDlg shows, built but not shown.
     static std::unique_ptr<QMessageBox> BuildMessageBox(const std::u16string& text, platform::DialogKind kind,
@@ -51,6 +54,7 @@ public:
     void ShowMessage(const std::u16string& text) override;
     std::u16string PromptOpenFile(const std::u16string& title, const std::u16string& filter,
                                   const std::u16string& defaultExtension, platform::FileListing listing) override;
+    std::optional<platform::Login> PromptProxyLogin(const std::u16string& proxy) override;
 };
 
 // The standard caption of a button.

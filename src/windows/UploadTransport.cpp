@@ -2,9 +2,11 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
+#include "platform/ProxyConfig.h"
 #include "platform/ReadableFile.h"
 #include "support/Failure.h"
 #include "support/LocalFiles.h"
+#include "support/ProxyLogins.h"
 #include "support/ScriptText.h"
 #include "support/TextUtils.h"
 
@@ -13,10 +15,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -52,11 +56,17 @@ std::string BodyTail(const std::string& boundary) { return "\r\n--" + boundary +
 
 }  // namespace multipart
 
-std::u16string TransportFailureText(int code) {
+std::u16string ProxyLoginFailureText(bool refused) {
+    return refused ? u"O proxy da rede recusou o usuário e a senha informados."
+                   : u"O proxy da rede pediu usuário e senha, que não foram informados.";
+}
+
+std::u16string TransportFailureText(int code, bool viaProxy) {
     switch (code) {
-        case CURLE_COULDNT_CONNECT: return u"Não foi possível conectar ao servidor.";
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return u"O endereço do servidor não foi encontrado.";
+        case CURLE_COULDNT_CONNECT:
+            return viaProxy ? u"Não foi possível conectar ao proxy da rede." : u"Não foi possível conectar ao servidor.";
+        case CURLE_COULDNT_RESOLVE_PROXY: return u"O endereço do proxy da rede não foi encontrado.";
+        case CURLE_COULDNT_RESOLVE_HOST: return u"O endereço do servidor não foi encontrado.";
         case CURLE_GOT_NOTHING: return u"O servidor não enviou resposta.";
         case CURLE_OPERATION_TIMEDOUT: return u"O servidor demorou demais para responder.";
         case CURLE_PEER_FAILED_VERIFICATION: return u"O certificado de segurança do servidor não é confiável.";
@@ -138,6 +148,21 @@ public:
 
     static size_t Callback(char* buffer, size_t size, size_t count, void* self) {
         return static_cast<BodyReader*>(self)->Fill(buffer, size * count);
+    }
+    // The library starts the body again when a proxy's sign-in takes more
+    // than one round.
+    static int Seek(void* self, curl_off_t offset, int origin) {
+        if (offset != 0 || origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+        auto& reader = *static_cast<BodyReader*>(self);
+        try {
+            reader.file_.Rewind();
+        } catch (...) {
+            return CURL_SEEKFUNC_FAIL;
+        }
+        reader.headSent_ = reader.tailSent_ = 0;
+        reader.fileLeft_ = reader.file_.Size();
+        reader.carry_.clear();
+        return CURL_SEEKFUNC_OK;
     }
 
 private:
@@ -245,10 +270,35 @@ struct HeaderListDeleter {
 
 struct Reply {
     bool boundaryFound = false;
+    bool proxyWantsLogin = false;
     std::string body;
 };
 
-Reply PostOnce(const std::string& url, platform::IReadableFile& file, const std::string& fileName) {
+// How one attempt goes out: straight, or through `proxy` ("http://host:port",
+// its login apart).
+struct Route {
+    std::string proxy;
+    std::string proxyHost;
+    std::optional<platform::Login> login;
+};
+
+Route RouteFor(const std::string& url) {
+    Route route;
+    const std::vector<std::string> proxies = platform::ProxiesFor(url);
+    // The first the library can use; a proxy the system lists after it is
+    // for clients that fall back.
+    const std::string& chosen = proxies.front();
+    if (chosen == "direct://") return route;
+    const std::string scheme = chosen.substr(0, chosen.find("://"));
+    const std::string afterLogin = chosen.substr(chosen.find('@') == std::string::npos ? chosen.find("://") + 3
+                                                                                       : chosen.find('@') + 1);
+    route.proxy = scheme + "://" + afterLogin;
+    route.proxyHost = ProxyLogins::HostOf(chosen);
+    route.login = ProxyLogins::Process().Known(route.proxyHost, chosen);
+    return route;
+}
+
+Reply PostOnce(const std::string& url, platform::IReadableFile& file, const std::string& fileName, const Route& route) {
     const UploadTransportSettings settings = CurrentUploadTransportSettings();
     const std::string boundary = settings.newBoundary ? settings.newBoundary() : NewBoundary();
     BodyReader reader(file, multipart::PartHead(boundary, fileName), multipart::BodyTail(boundary), boundary);
@@ -275,6 +325,8 @@ Reply PostOnce(const std::string& url, platform::IReadableFile& file, const std:
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(reader.Length()));
     curl_easy_setopt(c, CURLOPT_READFUNCTION, &BodyReader::Callback);
     curl_easy_setopt(c, CURLOPT_READDATA, &reader);
+    curl_easy_setopt(c, CURLOPT_SEEKFUNCTION, &BodyReader::Seek);
+    curl_easy_setopt(c, CURLOPT_SEEKDATA, &reader);
     // Fewer, larger reads and sends; still a small, fixed amount of memory.
     curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
@@ -290,6 +342,21 @@ Reply PostOnce(const std::string& url, platform::IReadableFile& file, const std:
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &StallWatch::Callback);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
+    // The proxy the system gives, never the library's own reading of the
+    // environment; "" goes straight.
+    curl_easy_setopt(c, CURLOPT_PROXY, route.proxy.c_str());
+    const std::string user = route.login ? ToUtf8(route.login->user) : std::string();
+    const std::string password = route.login ? ToUtf8(route.login->password) : std::string();
+    if (route.login) {
+        curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, user.c_str());
+        curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, password.c_str());
+        curl_easy_setopt(c, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
+    } else if (!route.proxy.empty()) {
+        // The user's own logon where the system signs in with it (Windows);
+        // Basic only ever with a login the user gave.
+        curl_easy_setopt(c, CURLOPT_PROXYUSERPWD, ":");
+        curl_easy_setopt(c, CURLOPT_PROXYAUTH, CURLAUTH_NEGOTIATE | CURLAUTH_NTLM);
+    }
     if (!settings.caFile.empty())
         curl_easy_setopt(c, CURLOPT_CAINFO, settings.caFile.c_str());
     else
@@ -308,12 +375,17 @@ Reply PostOnce(const std::string& url, platform::IReadableFile& file, const std:
                           ? std::u16string(u"Nenhum dado foi transferido no último segundo.")
                           : u"Nenhum dado foi transferido nos últimos " + IntToText(settings.stallTimeoutSeconds) +
                                 u" segundos.");
+    long status = 0, connectStatus = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(c, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+    if (!route.proxy.empty() && (status == 407 || connectStatus == 407)) {
+        reply.proxyWantsLogin = true;
+        return reply;
+    }
     if (result != CURLE_OK) {
         LogTransportFailure(url, result, errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(result)));
-        throw Failure(TransportFailureText(result));
+        throw Failure(TransportFailureText(result, !route.proxy.empty()));
     }
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) throw Failure(platform::Current().codePage->FromAnsi(statusLine));
     return reply;
 }
@@ -322,16 +394,27 @@ Reply PostOnce(const std::string& url, platform::IReadableFile& file, const std:
 
 namespace TnTarvenixUtils {
 
-std::u16string SendPostData(const std::u16string& _AUrl, const std::u16string& _APath) {
+std::u16string SendPostData(const std::u16string& _AUrl, const std::u16string& _APath, platform::IDialogs* dialogs) {
     // Opened first: a file that cannot be read fails before any connection.
     const auto file = platform::OpenReadableFile(_APath);
     InitialiseCurlOnce();
     const std::string url = ToUtf8(_AUrl);
     const std::string fileName = multipart::FileNameParameter(_APath);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (attempt > 0) file->Rewind();
-        Reply reply = PostOnce(url, *file, fileName);
+    Route route = RouteFor(url);
+    bool asked = false;
+    for (int attempt = 0; attempt < 3;) {
+        if (attempt > 0 || asked) file->Rewind();
+        Reply reply = PostOnce(url, *file, fileName, route);
+        if (reply.proxyWantsLogin) {
+            // One more try, with the login known meanwhile or typed now.
+            if (asked || !dialogs) throw Failure(ProxyLoginFailureText(route.login.has_value()));
+            asked = true;
+            route.login = ProxyLogins::Process().Next(route.proxyHost, route.login, *dialogs);
+            if (!route.login) throw Failure(ProxyLoginFailureText(false));
+            continue;
+        }
         if (!reply.boundaryFound) return platform::Current().codePage->FromAnsi(reply.body);
+        ++attempt;
     }
     throw Failure(u"O arquivo não pôde ser enviado: o separador do formulário aparece no seu conteúdo.");
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The upload request: one multipart/form-data POST of a file.
 
+#include "platform/Dialogs.h"
+
 #include <functional>
 #include <string>
 
@@ -22,16 +24,25 @@ UploadTransportSettings& CurrentUploadTransportSettings();
 namespace TnTarvenixUtils {
 
 // Posts the file at `_APath` to `_AUrl` and returns the reply body, each byte
-// read through the ANSI code page. Throws Failure: the file layer's text, the
-// transport's or TLS layer's text, or the status line of a reply outside 2xx.
-std::u16string SendPostData(const std::u16string& _AUrl, const std::u16string& _APath);
+// read through the ANSI code page. It goes out the way the user's system
+// gives the address (platform::ProxiesFor); a proxy that wants a login gets
+// the one the process knows, or the user is asked once with `dialogs`
+// (nobody when null). Throws Failure: the file layer's text, the
+// transport's, TLS layer's or proxy's text, or the status line of a reply
+// outside 2xx.
+std::u16string SendPostData(const std::u16string& _AUrl, const std::u16string& _APath,
+                            platform::IDialogs* dialogs = nullptr);
 
 }  // namespace TnTarvenixUtils
 
 // What the user reads for a transport failure of the HTTP library (a
-// CURLcode): a Portuguese sentence. The library's own text goes to the
-// action log.
-std::u16string TransportFailureText(int code);
+// CURLcode), `viaProxy` when the connection was a proxy's: a Portuguese
+// sentence. The library's own text goes to the action log.
+std::u16string TransportFailureText(int code, bool viaProxy = false);
+
+// What the user reads when the network's proxy wants a login: none was
+// given (`refused` false), or it turned the one given down.
+std::u16string ProxyLoginFailureText(bool refused);
 
 // The parts of the request that are ours, exposed for the tests.
 namespace multipart {

@@ -19,3 +19,9 @@ std::u16string WindowThreadDialogs::PromptOpenFile(const std::u16string& title, 
     windowThread_->Call([&] { chosen = shown_.PromptOpenFile(title, filter, defaultExtension, listing); });
     return chosen;
 }
+
+std::optional<platform::Login> WindowThreadDialogs::PromptProxyLogin(const std::u16string& proxy) {
+    std::optional<platform::Login> login;
+    windowThread_->Call([&] { login = shown_.PromptProxyLogin(proxy); });
+    return login;
+}

@@ -19,6 +19,7 @@ public:
     void ShowMessage(const std::u16string& text) override;
     std::u16string PromptOpenFile(const std::u16string& title, const std::u16string& filter,
                                   const std::u16string& defaultExtension, platform::FileListing listing) override;
+    std::optional<platform::Login> PromptProxyLogin(const std::u16string& proxy) override;
 
 private:
     std::shared_ptr<WindowThread> windowThread_;

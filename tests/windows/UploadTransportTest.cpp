@@ -181,6 +181,16 @@ TEST_F(TransportTest, EveryFailureOfTheTransportReadsInPortugueseAndItsOwnTextIs
               "Não foi possível estabelecer uma conexão segura com o servidor.");
     plain.stop();
     serving.join();
+    // Through the network's proxy: one that cannot be reached, and one that
+    // wants a login nobody gives.
+    ::setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(closedPort)).c_str(), 1);
+    EXPECT_EQ(post(u"http://helpdesk.example/arquivo/upload"), "Não foi possível conectar ao proxy da rede.");
+    LoopbackServer wantsLogin(Reply("HTTP/1.1 407 Proxy Authentication Required", "",
+                                    "Proxy-Authenticate: Basic realm=\"escritorio\"\r\n"));
+    ::setenv("http_proxy", wantsLogin.Url("").c_str(), 1);
+    EXPECT_EQ(post(u"http://helpdesk.example/arquivo/upload"),
+              "O proxy da rede pediu usuário e senha, que não foram informados.");
+    ::unsetenv("http_proxy");
     // Classes that need a network this machine's tests do not reach.
     EXPECT_EQ(ToUtf8(TransportFailureText(CURLE_COULDNT_RESOLVE_HOST)), "O endereço do servidor não foi encontrado.");
     EXPECT_EQ(ToUtf8(TransportFailureText(CURLE_OPERATION_TIMEDOUT)), "O servidor demorou demais para responder.");

@@ -125,6 +125,8 @@ public:
         return Read(folder_ / name);
     }
     bool Has(const std::string& name) const { return fs::exists(folder_ / name); }
+    // The file as it is now.
+    std::string Now(const std::string& name) const { return Read(folder_ / name); }
     // What a finished command left, after checking that it succeeded.
     std::string Result(const std::string& name) {
         EXPECT_EQ(Wait("ended"), "0") << Read(folder_ / "log");
@@ -164,6 +166,29 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
            b.substr(at > 40 ? at - 40 : 0, 80) + "]";
 }
 
+// Internet Options as Windows (and Wine) keep them: flags 1 direct, 2 proxy,
+// 4 PAC address, then the proxy, the bypass list and the PAC address.
+void SetInternetOptions(DWORD flags, const std::string& proxy, const std::string& bypass, const std::string& pac) {
+    std::string value;
+    const auto word = [&](DWORD number) { value.append(reinterpret_cast<const char*>(&number), sizeof number); };
+    word(0x46);
+    word(1);
+    word(flags);
+    for (const std::string* text : {&proxy, &bypass, &pac}) {
+        word(static_cast<DWORD>(text->size()));
+        value += *text;
+    }
+    value.append(32, '\0');
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER,
+                                L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections", 0,
+                                nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ::RegSetValueExW(key, L"DefaultConnectionSettings", 0, REG_BINARY, reinterpret_cast<const BYTE*>(value.data()),
+                     static_cast<DWORD>(value.size()));
+    ::RegCloseKey(key);
+}
+
 class WineUploads : public testing::Test {
 protected:
     void SetUp() override {
@@ -176,6 +201,7 @@ protected:
     }
     void TearDown() override {
         CurrentUploadTransportSettings() = saved_;
+        SetInternetOptions(1, "", "", "");  // direct, as a fresh prefix has it
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
@@ -343,6 +369,23 @@ TEST_F(WineUploads, JpegOfAFixedPictureIsLinuxsBaselineAtQuality90) {
     const auto table = jpeg.find("\xFF\xDB");
     ASSERT_NE(table, std::string::npos);
     EXPECT_EQ(jpeg.substr(table + 4, 2), std::string("\x00\x03", 2));
+}
+
+TEST_F(WineUploads, InternetOptionsCarryTheUploadThroughTheProxyOrItsPacAndABypassedAddressGoesDirect) {
+    LinuxPeer office({"serve-via-proxy"});
+    const std::string proxy = "127.0.0.1:" + office.Wait("proxy-port");
+    // A name only the proxy resolves: what reaches the server by it came through the proxy.
+    const std::string behindTheProxy = "http://helpdesk.tarvenix.test:" + office.Wait("port") + "/arquivo/upload";
+    const fs::path file = folder_ / "a.txt";
+    Write(file, "abc");
+    SetInternetOptions(1 | 2, proxy, "", "");
+    EXPECT_EQ(Outcome(behindTheProxy, file), "ok:{}");
+    SetInternetOptions(1 | 4, "", "", "http://" + proxy + "/proxy.pac");
+    EXPECT_EQ(Outcome(behindTheProxy, file), "ok:{}");
+    SetInternetOptions(1 | 2, proxy, "127.0.0.1;<local>", "");
+    EXPECT_EQ(Outcome(office.Url(), file), "ok:{}");
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return office.Now("forwarded") == "2"; }, 5000))
+        << "forwarded: " << office.Now("forwarded");
 }
 
 }  // namespace

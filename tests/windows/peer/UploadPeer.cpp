@@ -8,6 +8,8 @@
 //   serve STATUS-LINE [HEADER]   port; each request as request-1, request-2...
 //   serve hold                         port; requests are read and never answered
 //   serve-tls CERTIFICATE KEY            port; HTTPS, answering with the file's bytes
+//   serve-via-proxy                    port, proxy-port; an office proxy in front of the
+//                                      server, and forwarded: the requests it forwarded
 //   send URL FILE BOUNDARY STALL-SECONDS   outcome: "ok:" reply or "failed:" text
 //   jpeg                               picture.jpg of the fixed picture at quality 90
 //   certificates                       ca.pem, and server.pem/server.key it signed for 127.0.0.1
@@ -17,6 +19,7 @@
 #include "support/TextUtils.h"
 #include "windows/FixedPicture.h"
 #include "windows/JpegEncoder.h"
+#include "support/OfficeProxy.h"
 #include "windows/LoopbackServer.h"
 #include "windows/UploadTransport.h"
 
@@ -91,6 +94,18 @@ int ServeTls(const std::vector<std::string>& args) {
     return 0;
 }
 
+int ServeViaProxy() {
+    testing_support::LoopbackServer server(testing_support::Reply("HTTP/1.1 200 OK", "{}"));
+    testing_support::OfficeProxy proxy;
+    Put("port", std::to_string(server.Port()));
+    Put("proxy-port", std::to_string(proxy.Port()));
+    int told = -1;
+    ServeUntilStopped([&] {
+        if (proxy.Forwarded() != told) Put("forwarded", std::to_string(told = proxy.Forwarded()));
+    });
+    return 0;
+}
+
 int Send(const std::vector<std::string>& args) {
     auto& settings = CurrentUploadTransportSettings();
     const std::string boundary = args.at(3);
@@ -128,6 +143,7 @@ int Run(const std::vector<std::string>& args) {
     const std::string& command = args.at(0);
     if (command == "serve") return Serve(args);
     if (command == "serve-tls") return ServeTls(args);
+    if (command == "serve-via-proxy") return ServeViaProxy();
     if (command == "send") return Send(args);
     if (command == "jpeg") {
         Put("picture.jpg", EncodeJpeg(testing_support::FixedPicture(), 90));

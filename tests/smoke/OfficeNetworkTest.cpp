@@ -1,0 +1,97 @@
+// The real program in an office's network: the helpdesk is reached only
+// through a proxy on loopback, given the way offices give it. The page and
+// the screenshot go out the same way, a proxy's login is asked once, and a
+// helpdesk that never answers is reported.
+
+#include "support/OfficeProxy.h"
+#include "support/PageServer.h"
+#include "support/Prerequisites.h"
+#include "support/RealProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const auto* const needs = ::testing::AddGlobalTestEnvironment(new testing_support::NeedsDisplay({"xdotool"}));
+
+using testing_support::kChatTitle;
+using testing_support::OfficeProxy;
+
+class OfficeNetwork : public testing_support::RealProgram {
+protected:
+    OfficeNetwork() {
+        service_.Noted("POST", "/arquivo/upload", false, "upload");
+        service_.Page(R"(/ChatWidget/Login/.*)", "<script>addEventListener('load', function () { report('load'); });"
+                                                 "</script>");
+    }
+    // The chat on the helpdesk's name that only the proxy resolves, with
+    // `proxy` as the upper-case variable gives it.
+    void OpenChat(const std::string& proxy) {
+        service_.Forget();
+        Start({"-Url", service_.Root(OfficeProxy::kOnlyThroughTheProxy), "-token", "t"}, {"HTTP_PROXY=" + proxy});
+    }
+    // A screenshot the user asks for, followed to the helpdesk.
+    bool ScreenshotArrives() {
+        ClickOnThePage(testing_support::SettledWindow(app_->Pid(), kChatTitle));
+        service_.Send("PrintScreenClient");
+        return service_.Received("upload", 30000);
+    }
+    void CloseTheChat() {
+        service_.Send("CloseChatWindow");
+        EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+    }
+
+    testing_support::PageServer service_;
+};
+
+TEST_F(OfficeNetwork, TheUpperCaseVariableAloneCarriesThePageAndTheScreenshot) {
+    OfficeProxy proxy;
+    OpenChat("http://127.0.0.1:" + std::to_string(proxy.Port()));
+    ASSERT_TRUE(service_.Received("load", 30000)) << "the page did not come through the proxy";
+    EXPECT_TRUE(ScreenshotArrives()) << "the screenshot did not come through the proxy";
+    CloseTheChat();
+}
+
+TEST_F(OfficeNetwork, AProxysLoginIsTypedOnceForThePageAndTheUploadsOrTakenFromTheVariable) {
+    OfficeProxy proxy("Basic YW5hOnNlZ3JlZG8=");  // ana:segredo
+    const std::string address = "127.0.0.1:" + std::to_string(proxy.Port());
+    OpenChat("http://" + address);
+    const std::string dialog = testing_support::WaitForWindow(app_->Pid(), "^Proxy da rede$", 30000);
+    ASSERT_FALSE(dialog.empty()) << "nobody asked for the login";
+    testing_support::RunAndRead("xdotool windowfocus --sync " + dialog +
+                                " 2>/dev/null; xdotool type ana; xdotool key Tab; xdotool type segredo; xdotool key Return");
+    ASSERT_TRUE(service_.Received("load", 30000)) << "the page did not come through";
+    EXPECT_TRUE(ScreenshotArrives()) << "the screenshot did not come through";
+    EXPECT_TRUE(OnlyTheWindow()) << "the login was asked again";
+    CloseTheChat();
+
+    const int challenged = proxy.Challenged();
+    OpenChat("http://ana:segredo@" + address);
+    ASSERT_TRUE(service_.Received("load", 30000)) << "the page did not come through";
+    EXPECT_TRUE(ScreenshotArrives()) << "the screenshot did not come through";
+    EXPECT_TRUE(OnlyTheWindow()) << "somebody was asked";
+    EXPECT_LE(proxy.Challenged() - challenged, 2) << "the login was not given at once";
+    CloseTheChat();
+}
+
+TEST_F(OfficeNetwork, AHelpdeskThatNeverAnswersIsReportedWithinAMinute) {
+    testing_support::PageServer silent;
+    silent.Noted("GET", R"(/ChatWidget/Login/.*)", /*held=*/true, "login");
+    SwitchOnTheActionLog();
+    Start({"-Url", silent.Root(), "-token", "segredo"}, {}, folder_);
+    ASSERT_TRUE(silent.Received("login"));
+    const std::string question = testing_support::WaitForWindow(app_->Pid(), "^Dravelt Tarvenix$", 60000);
+    ASSERT_FALSE(question.empty()) << "the load error was not asked";
+    testing_support::PressKey(question, "Escape");
+    EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+    const std::string log = ActionLog();
+    EXPECT_NE(log.find("Falha ao carregar \"" + silent.Root() + "\": O serviço não respondeu em 30 segundos."),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("segredo"), std::string::npos) << "the token reached the log";
+}
+
+}  // namespace

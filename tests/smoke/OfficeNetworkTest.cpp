@@ -55,6 +55,15 @@ TEST_F(OfficeNetwork, TheUpperCaseVariableAloneCarriesThePageAndTheScreenshot) {
     CloseTheChat();
 }
 
+// The engine evaluates a PAC file only outside single-process mode.
+TEST_F(OfficeNetwork, ThePageFollowsTheProxyOfAPacFile) {
+    OfficeProxy proxy;
+    Start({"-Url", service_.Root(OfficeProxy::kOnlyThroughTheProxy), "-token", "t"},
+          {"auto_proxy=http://127.0.0.1:" + std::to_string(proxy.Port()) + "/proxy.pac"});
+    ASSERT_TRUE(service_.Received("load", 30000)) << "the page did not come through the PAC file's proxy";
+    CloseTheChat();
+}
+
 TEST_F(OfficeNetwork, AProxysLoginIsTypedOnceForThePageAndTheUploadsOrTakenFromTheVariable) {
     OfficeProxy proxy("Basic YW5hOnNlZ3JlZG8=");  // ana:segredo
     const std::string address = "127.0.0.1:" + std::to_string(proxy.Port());

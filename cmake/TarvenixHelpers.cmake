@@ -1,11 +1,3 @@
-# Adds a subdirectory only when it already has a build file, so that each
-# subsystem can join the build on its own.
-function(tarvenix_optional_subdirectory dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
-endfunction()
-
 # A GoogleTest executable registered with CTest under the given labels.
 # Usage: tarvenix_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib... LABELS unit)
 function(tarvenix_add_test)

@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "startup/WindowsCommandLine.h"
+#include "platform/WindowsCommandLine.h"
 
 // Properties: every argument is non-empty and holds neither a quote nor a
 // terminator; quoting each argument and joining with blanks splits back to

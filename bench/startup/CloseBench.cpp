@@ -4,8 +4,8 @@
 //
 //   close_bench [REPETITIONS]     (under a display: xvfb-run)
 
-#include "support/Desktop.h"
-#include "support/X11Client.h"
+#include "testlib/Desktop.h"
+#include "testlib/X11Client.h"
 
 #include "Spawn.h"
 

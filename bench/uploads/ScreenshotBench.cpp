@@ -3,7 +3,7 @@
 
 #include "platform/Platform.h"
 #include "support/TextUtils.h"
-#include "windows/ChatUploads.h"
+#include "uploads/ChatUploads.h"
 
 #include <unistd.h>
 
@@ -80,12 +80,16 @@ public:
     RgbPicture CaptureScreen() override { return screen_; }  // a copy, as a capture makes one
     void RunScript(const std::u16string&) override {}
     std::u16string GetUrlRoot() override { return u"http://127.0.0.1:9"; }
-    std::shared_ptr<WindowThread> GetWindowThread() override { return windowThread_; }
+    // The bench's own thread is the window thread: work runs at once.
+    WindowThreadCall CallOnWindowThread() override {
+        return [](const std::function<void()>& work) { return work(), true; };
+    }
+    bool OnWindowThread() override { return true; }
     platform::IDialogs& Dialogs() override { return *platform::Current().dialogs; }
+    std::shared_ptr<platform::IDialogs> LastingDialogs() override { return nullptr; }
 
 private:
     const RgbPicture& screen_;
-    std::shared_ptr<WindowThread> windowThread_ = WindowThread::Create([](WindowThread::Task task) { task(); });
 };
 
 }  // namespace

@@ -4,9 +4,9 @@
 // extra peak memory an upload costs (10 MB and 100 MB files).
 
 #include "platform/ProxyConfig.h"
-#include "support/OfficeProxy.h"
+#include "testlib/OfficeProxy.h"
 #include "support/TextUtils.h"
-#include "windows/UploadTransport.h"
+#include "uploads/UploadTransport.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -6,7 +6,6 @@
 #include "browser/HostPage.h"
 #include "browser/HostView.h"
 #include "browser/ScriptBridge.h"
-#include "startup/nRequestHandlers_U.h"
 #include "platform/Platform.h"
 #include "platform/ProxyConfig.h"
 #include "support/LocalFiles.h"
@@ -311,7 +310,12 @@ void TChromiumWindow::SendOut(const QUrl& address, engine::Destination destinati
     if (destination == engine::Destination::DefaultBrowser) {
         // The act that let it out lets out nothing more.
         acts_.AddressLetOut();
-        TnTarvenixUtils::AbrirUrlNoBrowser(text);
+        // Logged as every address handed to the default browser is.
+        try {
+            TnTarvenixUtils::LogarAcoesTarvenix(u"AbrirUrlNoBrowser " + text);
+        } catch (const std::exception&) {
+        }
+        platform::Current().shell->OpenUrl(text);
     } else {
         Log(std::u16string(refusal) + u", endereço " + QuotedForLog(text));
     }

@@ -10,7 +10,7 @@
 #include "startup/ProgramStart.h"
 #include "startup/nRequestHandlers_U.h"
 #include "support/LocalFiles.h"
-#include "windows/PortugueseTexts.h"
+#include "windows/LanguageSetup.h"
 #include "windows/QtDialogs.h"
 #include "windows/QtRequestWindowFactory.h"
 

@@ -83,24 +83,28 @@ void QtRequestWindowFactory::EnableTooltips() { tooltipsEnabled_ = true; }
 template <class Window>
 Window* QtRequestWindowFactory::Adopt(Window* window) {
     main_ = window;
-    mainClosed_ = false;
-    window->OnClosed = [this] { MainWindowClosed(); };
+    mainDestroyed_ = false;
+    window->OnClosed = [] {
+        // Every loop ends, a dialog's still on screen included.
+        QCoreApplication::exit(0);
+    };
+    // The window holds its own closure; the factory only asks.
+    mainHasClosed_ = [window = QPointer<Window>(window)] { return !window || window->HasClosed(); };
     closeMainWithoutAsking_ = [window] { window->CloseWithoutAsking(); };
     return window;
 }
 
-void QtRequestWindowFactory::MainWindowClosed() {
-    mainClosed_ = true;
-    // Every loop ends, a dialog's still on screen included.
-    QCoreApplication::exit(0);
+bool QtRequestWindowFactory::MainWindowGone() const {
+    return mainDestroyed_ || (mainHasClosed_ && mainHasClosed_());
 }
 
 void QtRequestWindowFactory::MainWindowDestroyed() {
-    if (!main_ || mainClosed_) return;
+    if (!main_ || MainWindowGone()) return;
+    mainDestroyed_ = true;
     closeMainWithoutAsking_();
     // A question on screen holds the close; with the window gone, nobody
-    // could answer it.
-    if (!mainClosed_) MainWindowClosed();
+    // could answer it, and the request ends all the same.
+    QCoreApplication::exit(0);
 }
 
 std::unique_ptr<IChatRequestWindow> QtRequestWindowFactory::CreateChatWindow() {
@@ -112,9 +116,9 @@ std::unique_ptr<IServiceRequestWindow> QtRequestWindowFactory::CreateServiceWind
 }
 
 void QtRequestWindowFactory::RunMessageLoop() {
-    if (!main_ || mainClosed_) return;
+    if (!main_ || MainWindowGone()) return;
     // The loop shows the main window, as the service window expects.
     if (!main_->isVisible()) main_->show();
     QApplication::exec();
-    if (mainClosed_ && afterMainWindowClosed_) afterMainWindowClosed_();
+    if (MainWindowGone() && afterMainWindowClosed_) afterMainWindowClosed_();
 }

@@ -34,7 +34,8 @@ public:
 private:
     template <class Window>
     Window* Adopt(Window* window);
-    void MainWindowClosed();
+    // The main window has closed, or another program destroyed it.
+    bool MainWindowGone() const;
     void MainWindowDestroyed();
 
     ChromiumHostFactory hostFactory_;
@@ -43,7 +44,9 @@ private:
     std::unique_ptr<QObject> tooltipFilter_;
     std::unique_ptr<QAbstractNativeEventFilter> destroyedWatch_;
     QPointer<QWidget> main_;
+    std::function<bool()> mainHasClosed_;
     std::function<void()> closeMainWithoutAsking_;
-    bool mainClosed_ = false;
+    // Destroyed by another program: no close of its own came, or will.
+    bool mainDestroyed_ = false;
     bool tooltipsEnabled_ = false;
 };

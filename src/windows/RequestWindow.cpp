@@ -1,5 +1,6 @@
 #include "windows/RequestWindow.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -51,4 +52,8 @@ std::vector<MonitorBounds> SystemMonitors() {
         monitors.push_back({bounds.left(), bounds.top(), bounds.width(), bounds.height()});
     }
     return monitors;
+}
+
+void PostToWindowThread(std::function<void()> work) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
 }

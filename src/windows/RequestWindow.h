@@ -41,6 +41,8 @@ void SetLeftEdge(QWidget& window, int left);
 void SetTopEdge(QWidget& window, int top);
 // The system's monitors in the system's order, full bounds.
 std::vector<MonitorBounds> SystemMonitors();
+// Queues `work` on the window thread's event loop.
+void PostToWindowThread(std::function<void()> work);
 
 template <class Interface>
 class RequestWindow : public QWidget, public Interface {
@@ -59,6 +61,8 @@ public:
     void Close() override { close(); }
     // Closes with nothing asked (the window is gone, or the page said so).
     virtual void CloseWithoutAsking() { close(); }
+    // Whether the window has closed for good; the window's close state holds it.
+    virtual bool HasClosed() const = 0;
     int Width() const override { return outerSize_.Width(*this); }
     int Height() const override { return outerSize_.Height(*this); }
     void SetLeft(int left) override { SetLeftEdge(*this, left); }

@@ -8,17 +8,24 @@
 #include "support/TextUtils.h"
 #include "support/nPanel_U.h"
 #include "support/nScrollBox_U.h"
-#include "windows/ChatWindowCommands.h"
+#include "commands/ChatWindowAdapter.h"
 #include "windows/WindowIcons.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <cstring>
 
 namespace {
 
@@ -32,7 +39,9 @@ constexpr char16_t kOpenInBrowserHint[] = u"Abrir o atendimento no navegador pad
 }  // namespace
 
 TnFrmChatTarvenixClient::TnFrmChatTarvenixClient(ChromiumHostFactory hostFactory, QWidget* parent)
-    : RequestWindow(parent), FComandos(std::make_unique<ChatWindowCommands>(*this)), hostFactory_(std::move(hostFactory)) {
+    : RequestWindow(parent),
+      FComandos(std::make_unique<ChatWindowAdapter>(*this, PostToWindowThread, shownDialogs_)),
+      hostFactory_(std::move(hostFactory)) {
     setWindowTitle(QStringLiteral("TarveNix - Atendimento"));
     resize(384, 450);
     SetMinimumOuterSize(380, 450);
@@ -198,7 +207,9 @@ void TnFrmChatTarvenixClient::Notificar(const std::u16string& Tipo) {
     FComandos->Post(Tipo, userActed);
 }
 
-// The engine may raise its load events on any thread; they only post.
+// The load events come on the window thread, from within the engine's own
+// work; they only post, so that the steps they start (a dialog among them)
+// run after the engine has finished.
 void TnFrmChatTarvenixClient::OnLoadEnd(bool, int) {
     QCoreApplication::postEvent(this, new QEvent(WM_LOADEND));
 }
@@ -230,6 +241,45 @@ void TnFrmChatTarvenixClient::OnRendererEnded(bool loadingAgain) {
     if (FChromiumWindow) FChromiumWindow->hide();
     SetarModoLoading();
     if (!loadingAgain) QCoreApplication::postEvent(this, new QEvent(WM_LOADERROR));
+}
+
+void TnFrmChatTarvenixClient::RunScript(const std::u16string& script) {
+    if (FChromiumWindow) TnTarvenixUtils::ExecCommandJS(*FChromiumWindow, script);
+}
+
+platform::WindowHandle TnFrmChatTarvenixClient::ChatWindowHandle() {
+    return static_cast<platform::WindowHandle>(winId());
+}
+
+void TnFrmChatTarvenixClient::RepaintBrowser() {
+    if (FChromiumWindow) FChromiumWindow->repaint();
+}
+
+RgbPicture TnFrmChatTarvenixClient::CaptureScreen() {
+    // The whole primary screen from (0, 0), at its full size.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) throw Failure(u"Nenhuma tela disponível para a captura.");
+    const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB888);
+    if (image.isNull()) throw Failure(u"Não foi possível capturar a tela.");
+    RgbPicture picture{image.width(), image.height(), {}};
+    const size_t stride = static_cast<size_t>(image.width()) * 3;
+    picture.pixels.resize(stride * static_cast<size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(picture.pixels.data() + stride * static_cast<size_t>(y), image.constScanLine(y), stride);
+    return picture;
+}
+
+bool TnFrmChatTarvenixClient::AskToAllow(const std::u16string& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("TarveNix - Permissão"), ToQString(question),
+                    QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::WindowModal);
+    QPushButton* allow = box.addButton(QStringLiteral("Permitir"), QMessageBox::AcceptRole);
+    QPushButton* refuse = box.addButton(QStringLiteral("Não permitir"), QMessageBox::RejectRole);
+    box.setDefaultButton(refuse);
+    box.setEscapeButton(refuse);
+    box.exec();
+    return box.clickedButton() == allow;
 }
 
 bool TnFrmChatTarvenixClient::event(QEvent* event) {
@@ -296,9 +346,7 @@ void TnFrmChatTarvenixClient::FormCloseQuery(QObject*, bool& CanClose) {
                                                     {platform::DialogButton::Yes, platform::DialogButton::No}) ==
                                                 platform::ResultYes);
     if (!CanClose) return;
-    const std::u16string sep(1, platform::kPathSeparator);
-    const std::u16string folder = TnTarvenixUtils::PegarCriarDiretorio(u"temp" + sep + u"Tarvenix_screenshots" + sep);
-    TnTarvenixUtils::DeleteFolder(folder, static_cast<platform::WindowHandle>(internalWinId()));
+    TnTarvenixUtils::DeleteFolder(ScreenshotFolder(), static_cast<platform::WindowHandle>(internalWinId()));
     if (FChromiumWindow) FChromiumWindow->CloseBrowser(true);
 }
 

@@ -4,8 +4,10 @@
 // conversation is open, and the clean-up when it closes.
 
 #include "browser/ChromiumHostWidget.h"
+#include "commands/ChatWindowAdapter.h"
 #include "startup/RequestWindows.h"
 #include "windows/ChatWindowClose.h"
+#include "windows/QtDialogs.h"
 #include "windows/RequestWindow.h"
 
 #include <QEvent>
@@ -21,7 +23,6 @@ class QStackedWidget;
 class QTimer;
 class TnPanel;
 class TnScrollBox;
-class ChatWindowCommands;
 
 using TnEventAfterAbrirChat = std::function<void()>;
 
@@ -29,7 +30,7 @@ using TnEventAfterAbrirChat = std::function<void()>;
 inline constexpr QEvent::Type WM_LOADERROR = static_cast<QEvent::Type>(0x8101);
 inline constexpr QEvent::Type WM_LOADEND = static_cast<QEvent::Type>(0x8102);
 
-class TnFrmChatTarvenixClient : public RequestWindow<IChatRequestWindow> {
+class TnFrmChatTarvenixClient : public RequestWindow<IChatRequestWindow>, public IChatWindowOperations {
 public:
     explicit TnFrmChatTarvenixClient(ChromiumHostFactory hostFactory, QWidget* parent = nullptr);
     ~TnFrmChatTarvenixClient() override;
@@ -52,12 +53,12 @@ public:
     static std::u16string MontarUrl(bool _AEhDravelt);
     // Safe on any thread: reads only the command line.
     static std::u16string GetUrlRoot();
-    void AbrirUrlNoBrowser(bool _AFechar);
-    void RefreshChat();
+    void AbrirUrlNoBrowser(bool _AFechar) override;
+    void RefreshChat() override;
     // Closes without asking; safe from any thread: the close request is
     // posted. A close the user has started and not yet confirmed goes
     // through without asking again.
-    void Fechar();
+    void Fechar() override;
     // The close sequence without the exit question, on the window thread.
     void CloseWithoutAsking() override;
     void nLabel1Click(QObject* Sender);
@@ -83,16 +84,22 @@ public:
     void SetPaddingBottom(std::int32_t value) { FPaddingBottom = value; }
     TnEventAfterAbrirChat& OnAfterAbrirChat() { return FOnAfterAbrirChat; }
     bool ConfirmarSair() const { return FClose.FConfirmarSair; }
-    void SetConfirmarSair(bool value) { FClose.FConfirmarSair = value; }
+    void SetConfirmarSair(bool value) override { FClose.FConfirmarSair = value; }
     bool FecharNoNavigateError() const { return FClose.FFecharNoNavigateError; }
+    bool HasClosed() const override { return FClose.Current() == ChatWindowClose::State::Closed; }
 
-    std::int32_t FPaddingRight = 0;
-    std::int32_t FPaddingBottom = 0;
-    TnEventAfterAbrirChat FOnAfterAbrirChat;
-    // FConfirmarSair and FFecharNoNavigateError, with where the close stands.
-    ChatWindowClose FClose;
-    // The page commands and the two uploads (FThreadScreenshot, FThreadUpload).
-    std::unique_ptr<ChatWindowCommands> FComandos;
+    // What the page's commands and the uploads have the window do, on the
+    // window thread.
+    void RunScript(const std::u16string& script) override;
+    platform::WindowHandle ChatWindowHandle() override;
+    void HideWindow() override { hide(); }
+    void ShowWindow() override { show(); }
+    void RepaintWindow() override { repaint(); }
+    void RepaintBrowser() override;
+    RgbPicture CaptureScreen() override;
+    bool AskToAllow(const std::u16string& question) override;
+    std::u16string ServiceRootAddress() const override { return GetUrlRoot(); }
+
     ChromiumHostWidget* FChromiumWindow = nullptr;
 
 protected:
@@ -106,5 +113,14 @@ private:
     void wbWebBrowser1NavigateError();
     void SetMaximizeButton(bool shown);
 
+    std::int32_t FPaddingRight = 0;
+    std::int32_t FPaddingBottom = 0;
+    TnEventAfterAbrirChat FOnAfterAbrirChat;
+    // FConfirmarSair and FFecharNoNavigateError, with where the close stands.
+    ChatWindowClose FClose;
+    // The commands' dialogs, shown as a dialog of another thread would be.
+    DialogsLeavingWindowsFree shownDialogs_;
+    // The page commands and the two uploads (FThreadScreenshot, FThreadUpload).
+    std::unique_ptr<ChatWindowAdapter> FComandos;
     ChromiumHostFactory hostFactory_;
 };

@@ -85,6 +85,7 @@ void TnFrmWebBrowserPadrao::DoLoadError() {
 
 void TnFrmWebBrowserPadrao::closeEvent(QCloseEvent* event) {
     event->accept();
+    closed_ = true;
     NotifyClosed();
 }
 

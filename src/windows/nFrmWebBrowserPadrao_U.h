@@ -28,7 +28,7 @@ public:
 
     const std::u16string& Url() const { return FUrl; }
     ChromiumHostWidget* ChromiumWindow() const { return FChromiumWindow; }
-
+    bool HasClosed() const override { return closed_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -43,4 +43,5 @@ private:
     // Every load error ends the window; the frames of one failing page must
     // not ask again or open the browser more than once.
     bool loadErrorHandled_ = false;
+    bool closed_ = false;
 };

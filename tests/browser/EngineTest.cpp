@@ -3,9 +3,9 @@
 #include "browser/ChromiumHost.h"
 #include "browser/EngineStart.h"
 #include "browser/TChromiumWindow.h"
-#include "support/ChildProcess.h"
-#include "support/PageServer.h"
-#include "support/WaitUntil.h"
+#include "testlib/ChildProcess.h"
+#include "testlib/PageServer.h"
+#include "testlib/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -7,7 +7,7 @@
 #include "startup/nTarvenixClasses_U.h"
 #include "support/Failure.h"
 #include "support/TextUtils.h"
-#include "support/WaitUntil.h"
+#include "testlib/WaitUntil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "fakes/TempFolder.h"
+#include "testlib/TempFolder.h"
 #include "platform/posix/PosixProcessRunner.h"
 #include "support/TextUtils.h"
-#include "support/WaitUntil.h"
+#include "testlib/WaitUntil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The X11 window search against real windows on the test's display.
 
 #include "platform/posix/PosixWindowFinder.h"
-#include "support/Prerequisites.h"
+#include "testlib/Prerequisites.h"
 #include "support/TextUtils.h"
-#include "support/WaitUntil.h"
+#include "testlib/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>

@@ -1,4 +1,4 @@
-#include "RemoteFixture.h"
+#include "testlib/RemoteFixture.h"
 #include "remote/AnyDeskConnector.h"
 
 namespace {

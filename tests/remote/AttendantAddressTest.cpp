@@ -1,5 +1,5 @@
-#include "AttackPayloads.h"
-#include "RemoteFixture.h"
+#include "testlib/AttackPayloads.h"
+#include "testlib/RemoteFixture.h"
 #include "remote/AttendantAddress.h"
 #include "remote/RemoteAttendant.h"
 

@@ -2,14 +2,14 @@
 // against a stand-in that opens its window late, and a real reverse VNC
 // session from x11vnc to a listening viewer on loopback.
 
-#include "fakes/FakePlatform.h"
-#include "fakes/TempFolder.h"
+#include "testlib/FakePlatform.h"
+#include "testlib/TempFolder.h"
 #include "remote/AnyDeskConnector.h"
 #include "remote/RemoteAttendant.h"
 #include "remote/ToolLocations.h"
-#include "support/Prerequisites.h"
+#include "testlib/Prerequisites.h"
 #include "support/TextUtils.h"
-#include "support/WaitUntil.h"
+#include "testlib/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>

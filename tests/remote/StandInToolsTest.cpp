@@ -2,10 +2,10 @@
 // executable names in temporary folders, run for real through the command
 // interpreter, with the real files.
 
-#include "AttackPayloads.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/HidingFileSystem.h"
-#include "fakes/TempFolder.h"
+#include "testlib/AttackPayloads.h"
+#include "testlib/FakePlatform.h"
+#include "testlib/HidingFileSystem.h"
+#include "testlib/TempFolder.h"
 #include "remote/AnyDeskConnector.h"
 #include "remote/RemoteAttendant.h"
 #include "remote/ToolLocations.h"

@@ -1,4 +1,4 @@
-#include "RemoteFixture.h"
+#include "testlib/RemoteFixture.h"
 #include "remote/RemoteAttendant.h"
 #include "remote/VncConnectors.h"
 

@@ -2,7 +2,7 @@
 // documentation of this system gives them, so that a slip in the code's
 // constants cannot hide behind a test that reads the same constants.
 
-#include "RemoteFixture.h"
+#include "testlib/RemoteFixture.h"
 #include "remote/AnyDeskConnector.h"
 #include "remote/VncConnectors.h"
 

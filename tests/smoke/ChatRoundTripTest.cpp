@@ -3,8 +3,9 @@
 // the program as users install it, started by a user who cannot write in
 // its folder.
 
-#include "support/Prerequisites.h"
-#include "support/RealProgram.h"
+#include "testlib/Prerequisites.h"
+#include "testlib/RealProgram.h"
+#include "testlib/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -39,10 +40,7 @@ using testing_support::WaitUntil;
 
 constexpr char kOpenFileTitle[] = "^Selecione um arquivo para enviar ao atendente$";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string ReadFile(const fs::path& path) { return fakes::TempFolder::Read(path.string()); }
 
 // Whether `pid` shows a window titled `title` becomes `visible` within the time.
 bool WaitForVisibility(pid_t pid, const std::string& title, bool visible, int timeoutMs) {
@@ -204,9 +202,9 @@ TEST_P(InstalledChat, LoadsInTheSandboxUploadsAScreenshotAndWritesOnlyInTheUsers
     EXPECT_EQ(VisibleWindows(app_->Pid(), "."), VisibleWindows(app_->Pid(), kChatTitle)) << "a box was shown";
 
     const fs::path own = folder_ / "home" / ".local" / "share" / "tarvenix";
-    const std::string saved = ReadAll(own / "temp" / "Tarvenix_screenshots" / name);
+    const std::string saved = ReadFile(own / "temp" / "Tarvenix_screenshots" / name);
     EXPECT_GT(saved.size(), 4u) << "the screenshot is not in the user's folder";
-    EXPECT_EQ(ReadAll(folder_ / "uploads" / name), saved) << "the service did not receive it";
+    EXPECT_EQ(ReadFile(folder_ / "uploads" / name), saved) << "the service did not receive it";
     EXPECT_TRUE(fs::is_directory(own / "engine_chrome" / "User Data"));
     EXPECT_TRUE(fs::is_directory(own / "engine_chrome" / "cache"));
     EXPECT_FALSE(fs::exists(program_.parent_path() / "temp"));
@@ -252,11 +250,11 @@ TEST_F(ChatRoundTrip, TheScreenshotIsSavedUploadedAndAnnouncedToThePage) {
     when.tm_isdst = -1;
     EXPECT_LT(std::abs(std::difftime(std::time(nullptr), std::mktime(&when))), 120.0) << name;
 
-    const std::string saved = ReadAll(folder_ / "app" / "temp" / "Tarvenix_screenshots" / name);
+    const std::string saved = ReadFile(folder_ / "app" / "temp" / "Tarvenix_screenshots" / name);
     ASSERT_GT(saved.size(), 4u) << "no picture saved under the program's folder";
     EXPECT_EQ(saved.substr(0, 3), "\xFF\xD8\xFF");
     EXPECT_EQ(saved.substr(saved.size() - 2), "\xFF\xD9");
-    EXPECT_EQ(ReadAll(folder_ / "uploads" / name), saved) << "the service did not receive the same picture";
+    EXPECT_EQ(ReadFile(folder_ / "uploads" / name), saved) << "the service did not receive the same picture";
     ExpectThePageCloseEndsTheProcess();
 }
 

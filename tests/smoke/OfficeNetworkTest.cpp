@@ -3,10 +3,10 @@
 // the screenshot go out the same way, a proxy's login is asked once, and a
 // helpdesk that never answers is reported.
 
-#include "support/OfficeProxy.h"
-#include "support/PageServer.h"
-#include "support/Prerequisites.h"
-#include "support/RealProgram.h"
+#include "testlib/OfficeProxy.h"
+#include "testlib/PageServer.h"
+#include "testlib/Prerequisites.h"
+#include "testlib/RealProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // upload or a tool is still doing: the real program under a display, against
 // a helpdesk of the test's own that misbehaves on request.
 
-#include "support/PageServer.h"
-#include "support/Prerequisites.h"
-#include "support/RealProgram.h"
-#include "support/X11Client.h"
+#include "testlib/PageServer.h"
+#include "testlib/Prerequisites.h"
+#include "testlib/RealProgram.h"
+#include "testlib/X11Client.h"
 
 #include <gtest/gtest.h>
 

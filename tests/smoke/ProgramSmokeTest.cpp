@@ -1,7 +1,7 @@
 // The real program, started as the launching ERP starts it, under a display.
 
-#include "support/Prerequisites.h"
-#include "support/RealProgram.h"
+#include "testlib/Prerequisites.h"
+#include "testlib/RealProgram.h"
 
 #include <gtest/gtest.h>
 

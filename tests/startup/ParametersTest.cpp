@@ -1,4 +1,4 @@
-#include "fakes/FakePlatform.h"
+#include "testlib/FakePlatform.h"
 #include "startup/nTarvenixClasses_U.h"
 
 #include <gtest/gtest.h>

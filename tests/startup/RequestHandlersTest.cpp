@@ -1,4 +1,4 @@
-#include "fakes/FakePlatform.h"
+#include "testlib/FakePlatform.h"
 #include "startup/nRequestHandlers_U.h"
 #include "support/Failure.h"
 #include "support/TextUtils.h"

@@ -1,5 +1,5 @@
 #include "startup/nTarvenixClasses_U.h"
-#include "startup/WindowsCommandLine.h"
+#include "platform/WindowsCommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fakes/FakePlatform.h"
+#include "testlib/FakePlatform.h"
 #include "platform/WritableFolder.h"
 #include "support/LocalFiles.h"
 

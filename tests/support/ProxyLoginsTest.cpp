@@ -1,6 +1,6 @@
 #include "support/ProxyLogins.h"
 
-#include "fakes/FakePlatform.h"
+#include "testlib/FakePlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ChildProcess.h"
-#include "startup/WindowsCommandLine.h"
+#include "testlib/WindowsChildProcess.h"
+#include "platform/WindowsCommandLine.h"
 #include "support/TextUtils.h"
 
 #include <windows.h>

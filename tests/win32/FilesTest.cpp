@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
+#include "testlib/WindowsChildProcess.h"
 
 #undef CreateDirectory
 

@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "testlib/WindowsChildProcess.h"
 
 #include <windows.h>
 

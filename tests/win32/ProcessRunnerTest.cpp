@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "testlib/WindowsChildProcess.h"
 #include "platform/win32/Win32ProcessRunner.h"
 #include "support/TextUtils.h"
 

@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "testlib/WindowsChildProcess.h"
 #include "platform/win32/Win32Registry.h"
 #include "startup/nTarvenixClasses_U.h"
 #include "support/Failure.h"

@@ -3,10 +3,10 @@
 // tools: an attack never reaches a command line, and a real address arrives
 // as exactly one argument.
 
-#include "ChildProcess.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/HidingFileSystem.h"
-#include "remote/AttackPayloads.h"
+#include "testlib/WindowsChildProcess.h"
+#include "testlib/FakePlatform.h"
+#include "testlib/HidingFileSystem.h"
+#include "testlib/AttackPayloads.h"
 #include "remote/RemoteAttendant.h"
 #include "remote/ToolLocations.h"
 #include "support/TextUtils.h"

@@ -1,6 +1,6 @@
 #include "windows/nFrmChatTarvenixClient_U.h"
 
-#include "WindowFixture.h"
+#include "testlib/WindowFixture.h"
 #include "startup/nTarvenixClasses_U.h"
 #include "support/Failure.h"
 #include "support/nPanel_U.h"

@@ -1,12 +1,12 @@
 // The Qt dialogs on a real display, driven with xdotool as a user drives
 // them, in Brazilian Portuguese as the program installs it.
 
-#include "fakes/TempFolder.h"
+#include "testlib/TempFolder.h"
 #include "platform/Platform.h"
 #include "remote/RemoteConnection.h"
-#include "support/Desktop.h"
-#include "support/Prerequisites.h"
-#include "windows/PortugueseTexts.h"
+#include "testlib/Desktop.h"
+#include "testlib/Prerequisites.h"
+#include "windows/LanguageSetup.h"
 #include "windows/QtDialogs.h"
 
 #include <QAbstractItemView>

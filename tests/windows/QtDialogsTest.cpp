@@ -1,6 +1,6 @@
 #include "windows/QtDialogs.h"
 
-#include "FakeChromiumHost.h"
+#include "testlib/FakeChromiumHost.h"
 
 #include <QAbstractButton>
 #include <QApplication>

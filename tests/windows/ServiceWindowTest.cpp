@@ -1,6 +1,6 @@
 #include "windows/nFrmWebBrowserPadrao_U.h"
 
-#include "WindowFixture.h"
+#include "testlib/WindowFixture.h"
 #include "windows/WaitingPage.h"
 
 #include <QTextDocument>

@@ -1,7 +1,7 @@
 #include "windows/QtRequestWindowFactory.h"
 
-#include "FakeChromiumHost.h"
-#include "fakes/FakePlatform.h"
+#include "testlib/FakeChromiumHost.h"
+#include "testlib/FakePlatform.h"
 #include "startup/nRequestHandlers_U.h"
 #include "windows/nFrmChatTarvenixClient_U.h"
 

@@ -3,7 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/WritableFolder.h"
 #include "platform/win32/Win32Text.h"
-#include "startup/WindowsCommandLine.h"
+#include "platform/WindowsCommandLine.h"
 
 #include <knownfolders.h>
 #include <shlobj.h>

@@ -51,10 +51,12 @@ TEST(CommandThread, TheCloseLetsAWaitingCommandGoAndDropsWhatFollows) {
     std::atomic<bool> laterRan{false};
     commands.Post([&] { answered = window.thread->Call([] {}) ? 1 : 0; });
     commands.Post([&] { laterRan = true; });
-    // The window closes before it gets to the command's work.
+    // The window closes before it gets to the command's work. The thread
+    // stops first: the close lets the waiting command go at once, and what
+    // follows it must find the thread stopped.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    window.thread->Close();
     commands.Stop();
+    window.thread->Close();
     ASSERT_TRUE(window.RunUntil([&] { return answered != -1; }));
     EXPECT_EQ(answered, 0) << "work handed over after the close is dropped";
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

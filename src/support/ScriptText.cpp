@@ -35,6 +35,10 @@ std::u16string EscapeForScriptString(std::u16string_view text) {
 }
 
 std::u16string QuotedForLog(std::u16string_view text, std::size_t limit) {
-    const bool cut = text.size() > limit;
-    return u"\"" + EscapeForScriptString(text.substr(0, limit)) + (cut ? u"\"..." : u"\"");
+    // Appended rather than prefixed: GCC 12 warns falsely (-Wrestrict) on
+    // a literal put before a string at -O2.
+    std::u16string quoted(1, u'"');
+    quoted += EscapeForScriptString(text.substr(0, limit));
+    quoted += text.size() > limit ? u"\"..." : u"\"";
+    return quoted;
 }

@@ -69,7 +69,7 @@ std::optional<double> CloseOnce(const std::vector<std::string>& argv, std::atomi
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     }
-    ::kill(pid, SIGKILL);
+    ::kill(-pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     return took;
 }

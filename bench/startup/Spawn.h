@@ -1,6 +1,7 @@
 #pragma once
-// Starts a program of the benchmark: its error output is dropped, its
-// standard output goes to `outFd` (dropped too when there is none).
+// Starts a program of the benchmark in a process group of its own, which its
+// engine's processes share: its error output is dropped, its standard output
+// goes to `outFd` (dropped too when there is none).
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@ namespace bench {
 inline pid_t Spawn(std::vector<std::string> argv, int outFd = -1) {
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::setpgid(0, 0);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(outFd >= 0 ? outFd : null, 1);
         ::dup2(null, 2);

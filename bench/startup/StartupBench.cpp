@@ -35,30 +35,15 @@ struct Sample {
     long pssKiB = 0;
 };
 
-// `pid` and every process below it.
-std::vector<pid_t> Tree(pid_t pid) {
-    std::vector<std::pair<pid_t, pid_t>> parents;  // (process, parent)
+// The proportional set size of process group `group`, the program and its
+// engine's processes: each shared page counted once, split among those that
+// share it.
+long GroupPssKiB(pid_t group) {
+    long total = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        const std::string text((std::istreambuf_iterator<char>(stat)), {});
-        const auto end = text.rfind(')');
-        if (end != std::string::npos) parents.emplace_back(std::stoi(name), std::atoi(text.c_str() + end + 4));
-    }
-    std::vector<pid_t> tree{pid};
-    for (size_t i = 0; i < tree.size(); ++i)
-        for (const auto& [process, parent] : parents)
-            if (parent == tree[i]) tree.push_back(process);
-    return tree;
-}
-
-// The proportional set size of the whole tree: each shared page counted
-// once, split among those that share it.
-long TreePssKiB(pid_t pid) {
-    long total = 0;
-    for (pid_t member : Tree(pid)) {
-        std::ifstream rollup("/proc/" + std::to_string(member) + "/smaps_rollup");
+        if (name.find_first_not_of("0123456789") != std::string::npos || ::getpgid(std::stoi(name)) != group) continue;
+        std::ifstream rollup(entry.path() / "smaps_rollup");
         for (std::string line; std::getline(rollup, line);)
             if (line.rfind("Pss:", 0) == 0) total += std::atol(line.c_str() + 4);
     }
@@ -66,7 +51,7 @@ long TreePssKiB(pid_t pid) {
 }
 
 // Runs one program until the page reports its load; answers the time and
-// the most memory its tree held in the half second after.
+// the most memory its process group held in the half second after.
 std::optional<Sample> Measure(httplib::Client& service, const std::vector<std::string>& argv) {
     service.Post("/__log/clear");
     const auto start = Clock::now();
@@ -82,12 +67,11 @@ std::optional<Sample> Measure(httplib::Client& service, const std::vector<std::s
     }
     long pss = 0;
     for (int i = 0; loaded && i < 10; ++i) {
-        pss = std::max(pss, TreePssKiB(pid));
+        pss = std::max(pss, GroupPssKiB(pid));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     // The engine's processes go with the program, as they do after its end.
-    const auto tree = Tree(pid);
-    for (pid_t member : tree) ::kill(member, SIGKILL);
+    ::kill(-pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     if (!loaded) return std::nullopt;
     return Sample{*loaded, pss};

@@ -1,4 +1,5 @@
 #include "browser/BridgeSenders.h"
+#include "browser/RendererEnds.h"
 #include "browser/UserActs.h"
 #include "browser/WindowAddresses.h"
 
@@ -123,6 +124,16 @@ TEST(UserActs, EachActLetsOutOneAddressAndOneScreenCommandWithinTheSpanAndOnlyTh
     EXPECT_FALSE(acts.TakeForScreen(start + std::chrono::seconds(5)));
     acts.Acted(start + std::chrono::seconds(10));
     EXPECT_FALSE(acts.TakeForScreen(start + std::chrono::seconds(15))) << "past the span";
+}
+
+TEST(RendererEnds, ThePageLoadsAgainOnceAndASecondEndWithinAMinuteGivesUp) {
+    using engine::RendererEnds;
+    const auto start = RendererEnds::Clock::time_point{} + std::chrono::hours(1);
+    RendererEnds ends;
+    EXPECT_EQ(ends.Ended(start), RendererEnds::Step::LoadAgain);
+    EXPECT_EQ(ends.Ended(start + std::chrono::seconds(59)), RendererEnds::Step::GiveUp);
+    // Counted from the last end: a page that lived a minute since loads again.
+    EXPECT_EQ(ends.Ended(start + std::chrono::seconds(119)), RendererEnds::Step::LoadAgain);
 }
 
 }  // namespace

@@ -28,10 +28,10 @@ protected:
                                                  "</script>");
     }
     // The chat on the helpdesk's name that only the proxy resolves, with
-    // `proxy` as the upper-case variable gives it.
-    void OpenChat(const std::string& proxy) {
+    // the proxy given by the variable `setting` ("NAME=value").
+    void OpenChat(const std::string& setting) {
         service_.Forget();
-        Start({"-Url", service_.Root(OfficeProxy::kOnlyThroughTheProxy), "-token", "t"}, {"HTTP_PROXY=" + proxy});
+        Start({"-Url", service_.Root(OfficeProxy::kOnlyThroughTheProxy), "-token", "t"}, {setting});
     }
     // A screenshot the user asks for, followed to the helpdesk.
     bool ScreenshotArrives() {
@@ -39,35 +39,30 @@ protected:
         service_.Send("PrintScreenClient");
         return service_.Received("upload", 30000);
     }
-    void CloseTheChat() {
-        service_.Send("CloseChatWindow");
-        EXPECT_EQ(EndAfterTheWindowCloses(), 0);
-    }
 
     testing_support::PageServer service_;
 };
 
 TEST_F(OfficeNetwork, TheUpperCaseVariableAloneCarriesThePageAndTheScreenshot) {
     OfficeProxy proxy;
-    OpenChat("http://127.0.0.1:" + std::to_string(proxy.Port()));
+    OpenChat("HTTP_PROXY=http://127.0.0.1:" + std::to_string(proxy.Port()));
     ASSERT_TRUE(service_.Received("load", 30000)) << "the page did not come through the proxy";
     EXPECT_TRUE(ScreenshotArrives()) << "the screenshot did not come through the proxy";
-    CloseTheChat();
+    CloseTheChat(service_);
 }
 
 // The engine evaluates a PAC file only outside single-process mode.
 TEST_F(OfficeNetwork, ThePageFollowsTheProxyOfAPacFile) {
     OfficeProxy proxy;
-    Start({"-Url", service_.Root(OfficeProxy::kOnlyThroughTheProxy), "-token", "t"},
-          {"auto_proxy=http://127.0.0.1:" + std::to_string(proxy.Port()) + "/proxy.pac"});
+    OpenChat("auto_proxy=http://127.0.0.1:" + std::to_string(proxy.Port()) + "/proxy.pac");
     ASSERT_TRUE(service_.Received("load", 30000)) << "the page did not come through the PAC file's proxy";
-    CloseTheChat();
+    CloseTheChat(service_);
 }
 
 TEST_F(OfficeNetwork, AProxysLoginIsTypedOnceForThePageAndTheUploadsOrTakenFromTheVariable) {
     OfficeProxy proxy("Basic YW5hOnNlZ3JlZG8=");  // ana:segredo
     const std::string address = "127.0.0.1:" + std::to_string(proxy.Port());
-    OpenChat("http://" + address);
+    OpenChat("HTTP_PROXY=http://" + address);
     const std::string dialog = testing_support::WaitForWindow(app_->Pid(), "^Proxy da rede$", 30000);
     ASSERT_FALSE(dialog.empty()) << "nobody asked for the login";
     testing_support::RunAndRead("xdotool windowfocus --sync " + dialog +
@@ -75,15 +70,15 @@ TEST_F(OfficeNetwork, AProxysLoginIsTypedOnceForThePageAndTheUploadsOrTakenFromT
     ASSERT_TRUE(service_.Received("load", 30000)) << "the page did not come through";
     EXPECT_TRUE(ScreenshotArrives()) << "the screenshot did not come through";
     EXPECT_TRUE(OnlyTheWindow()) << "the login was asked again";
-    CloseTheChat();
+    CloseTheChat(service_);
 
     const int challenged = proxy.Challenged();
-    OpenChat("http://ana:segredo@" + address);
+    OpenChat("HTTP_PROXY=http://ana:segredo@" + address);
     ASSERT_TRUE(service_.Received("load", 30000)) << "the page did not come through";
     EXPECT_TRUE(ScreenshotArrives()) << "the screenshot did not come through";
     EXPECT_TRUE(OnlyTheWindow()) << "somebody was asked";
     EXPECT_LE(proxy.Challenged() - challenged, 2) << "the login was not given at once";
-    CloseTheChat();
+    CloseTheChat(service_);
 }
 
 TEST_F(OfficeNetwork, AHelpdeskThatNeverAnswersIsReportedWithinAMinute) {

@@ -143,8 +143,7 @@ TEST_F(ProgramEnd, APageThatIsStuckDoesNotKeepTheProcessAlive) {
     // The confirmation waits for a request that is never answered.
     confirmation = "stuck();";
     OpenChat();
-    service_.Send("CloseChatWindow");
-    EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+    CloseTheChat(service_);
     EXPECT_TRUE(service_.Received("slow", 0));
 
     // The confirmation sends a beacon and never returns: the beacon still goes.

@@ -34,7 +34,6 @@ using testing_support::WaitUntil;
 using Origin = testing_support::PageServer;
 
 constexpr char kConnect[] = "ConnectRemoteAttendantListening|127.0.0.1:5500|tight";
-constexpr int kExitLimitMs = 30000;
 // Pages to click on: rows 60 pixels high from the top, and a word to the
 // service when the page goes away.
 constexpr char kRows[] = R"(<style>body { margin: 0 } .row { display: block; box-sizing: border-box; width: 100%;
@@ -67,10 +66,22 @@ protected:
         ASSERT_FALSE(WaitForWindow(app_->Pid(), kChatTitle, 30000).empty());
     }
     fs::path Downloads() const { return Home() / "Downloads"; }
+    // Clicks row `row` and answers the save dialog with `key`: then the user
+    // is told of the finished download, or nothing is saved.
+    void Download(const std::string& window, int row, const std::string& key = "Return") {
+        ClickRow(window, row);
+        const std::string dialog = WaitForWindow(app_->Pid(), "^Salvar arquivo$");
+        ASSERT_FALSE(dialog.empty()) << "no save dialog for row " << row;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        testing_support::PressKey(dialog, key);
+        if (key != "Return") return std::this_thread::sleep_for(std::chrono::seconds(1));
+        const std::string notice = WaitForWindow(app_->Pid(), "^Download concluído$");
+        ASSERT_FALSE(notice.empty()) << "the user was not told: row " << row;
+        testing_support::PressReturn(notice);
+    }
     // The chat page is still there, with the bridge: it closes the window.
     void ExpectThePageToCloseTheChatItNeverLeft(Origin& chat) {
-        chat.Send("CloseChatWindow");
-        EXPECT_EQ(app_->WaitExit(kExitLimitMs), 0);
+        CloseTheChat(chat);
         const auto calls = chat.Calls();
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "pagehide"), 0) << "the chat page was unloaded";
     }
@@ -106,8 +117,7 @@ TEST_F(BridgeSenders, ACrossOriginFrameStartsNoToolWhileASameOriginFramesCallsWo
               std::string::npos)
         << ActionLog();
 
-    chat.Send("CloseChatWindow");
-    EXPECT_EQ(app_->WaitExit(kExitLimitMs), 0);
+    CloseTheChat(chat);
 }
 
 TEST_F(BridgeSenders, NoScriptTakesTheChatToAnotherSiteOrOpensAWindowWithoutAClick) {
@@ -185,19 +195,8 @@ TEST_F(BridgeSenders, AnAttachmentIsSavedWholeWhereTheUserSaysAndACancelLeavesNo
 
     for (const char* answer : {"Return", "Escape"}) {
         SCOPED_TRACE(answer);
-        ClickRow(window, std::string(answer) == "Return" ? 0 : 1);
-        const std::string dialog = WaitForWindow(app_->Pid(), "^Salvar arquivo$");
-        ASSERT_FALSE(dialog.empty()) << "no save dialog";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        testing_support::PressKey(dialog, answer);
-        if (std::string(answer) == "Return") {
-            const std::string notice = WaitForWindow(app_->Pid(), "^Download concluído$");
-            ASSERT_FALSE(notice.empty()) << "the user was not told";
-            testing_support::PressReturn(notice);
-            EXPECT_EQ(Opened(), "") << "the notice opened something by itself";
-        } else {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-        }
+        Download(window, std::string(answer) == "Return" ? 0 : 1, answer);
+        EXPECT_EQ(Opened(), "") << "the notice opened something by itself";
         // Only the whole file, under the server's name, and nothing that runs.
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(Downloads())) files.push_back(entry.path());
@@ -207,8 +206,7 @@ TEST_F(BridgeSenders, AnAttachmentIsSavedWholeWhereTheUserSaysAndACancelLeavesNo
         EXPECT_EQ(fs::status(saved).permissions() & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec),
                   fs::perms::none);
     }
-    chat.Send("CloseChatWindow");
-    EXPECT_EQ(app_->WaitExit(kExitLimitMs), 0);
+    CloseTheChat(chat);
 }
 
 TEST_F(BridgeSenders, TheScreenLeavesOnlyByTheUsersClickOrYes) {
@@ -248,8 +246,7 @@ TEST_F(BridgeSenders, TheScreenLeavesOnlyByTheUsersClickOrYes) {
     chat.Send("PrintScreenClient");
     EXPECT_TRUE(chat.Received("upload")) << "the screenshot did not leave";
     EXPECT_TRUE(OnlyTheWindow());
-    chat.Send("CloseChatWindow");
-    EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+    CloseTheChat(chat);
 }
 
 TEST_F(BridgeSenders, NoFrameHandsASchemeToTheSystemAndTheTopFrameStaysOnTheSite) {
@@ -268,8 +265,7 @@ TEST_F(BridgeSenders, NoFrameHandsASchemeToTheSystemAndTheTopFrameStaysOnTheSite
     EXPECT_NE(log.find("Navegação recusada, endereço \"about:blank\""), std::string::npos) << log;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(Opened(), "") << "a scheme reached the system";
-    chat.Send("CloseChatWindow");
-    EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+    CloseTheChat(chat);
 }
 
 TEST_F(BridgeSenders, FilesAreSavedOnlyByTheUsersActUnderNamesThatReadAsTheyAre) {
@@ -297,14 +293,7 @@ TEST_F(BridgeSenders, FilesAreSavedOnlyByTheUsersActUnderNamesThatReadAsTheyAre)
     std::string e125;
     for (int i = 0; i < 125; ++i) e125 += "é";
     for (const auto& [row, name] : {std::pair{0, e125 + ".txt"}, std::pair{1, std::string("faturafdp.sh")}}) {
-        ClickRow(window, row);
-        const std::string dialog = WaitForWindow(app_->Pid(), "^Salvar arquivo$");
-        ASSERT_FALSE(dialog.empty()) << "no save dialog for row " << row;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        testing_support::PressReturn(dialog);
-        const std::string notice = WaitForWindow(app_->Pid(), "^Download concluído$");
-        ASSERT_FALSE(notice.empty()) << "not saved: row " << row;
-        testing_support::PressReturn(notice);
+        Download(window, row);
         EXPECT_TRUE(fs::exists(Downloads() / name)) << name;
     }
 
@@ -339,7 +328,7 @@ TEST_F(BridgeSenders, TheServiceWindowShowsOnlyItsOwnSiteToo) {
 
     testing_support::X11Client x11;
     x11.Close(window);
-    EXPECT_EQ(app_->WaitExit(kExitLimitMs), 0);
+    EXPECT_EQ(EndAfterTheWindowCloses("^Solicitação de Serviços$"), 0);
     const auto calls = service.Calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "pagehide"), 0) << "the service page was unloaded";
 }

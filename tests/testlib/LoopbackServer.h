@@ -19,56 +19,36 @@
 
 namespace testing_support {
 
-// A socket listening on 127.0.0.1, on `port` or on one the system chooses.
-class LoopbackListener {
-public:
-    explicit LoopbackListener(int port = 0) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        const int yes = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 16) == 0;
-        socklen_t length = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~LoopbackListener() { ::close(fd_); }
-    LoopbackListener(const LoopbackListener&) = delete;
-    LoopbackListener& operator=(const LoopbackListener&) = delete;
-
-    int Port() const { return port_; }
-    bool Listening() const { return listening_; }
-    // The next connection, or -1 when none came within a moment.
-    int Accept() const {
-        pollfd waiting{fd_, POLLIN, 0};
-        return ::poll(&waiting, 1, 20) > 0 ? ::accept(fd_, nullptr, nullptr) : -1;
-    }
-
-private:
-    int fd_;
-    bool listening_ = false;
-    int port_ = 0;
-};
-
 class LoopbackServer {
 public:
     // On `port`, or on one the system chooses.
     explicit LoopbackServer(std::string reply, bool hold = false, int port = 0)
-        : reply_(std::move(reply)), hold_(hold), listener_(port) {
+        : reply_(std::move(reply)), hold_(hold) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int yes = 1;
+        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        listening_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::listen(listener_, 8) == 0;
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
         thread_ = std::thread([this] { Serve(); });
     }
     ~LoopbackServer() {
         stop_ = true;
         Release();
         thread_.join();
+        ::close(listener_);
     }
 
-    int Port() const { return listener_.Port(); }
-    bool Listening() const { return listener_.Listening(); }
+    int Port() const { return port_; }
+    bool Listening() const { return listening_; }
     std::string Url(const std::string& path = "/arquivo/upload") const {
-        return "http://127.0.0.1:" + std::to_string(Port()) + path;
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     // Lets a held connection get its reply.
     void Release() {
@@ -86,7 +66,9 @@ public:
 private:
     void Serve() {
         while (!stop_) {
-            const int connection = listener_.Accept();
+            pollfd waiting{listener_, POLLIN, 0};
+            if (::poll(&waiting, 1, 20) <= 0) continue;
+            const int connection = ::accept(listener_, nullptr, nullptr);
             if (connection < 0) continue;
             ++connections_;
             std::string request = ReadRequest(connection);
@@ -133,7 +115,9 @@ private:
 
     std::string reply_;
     bool hold_;
-    LoopbackListener listener_;
+    int listener_ = -1;
+    bool listening_ = false;
+    int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
     std::mutex mutex_;

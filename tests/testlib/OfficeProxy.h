@@ -5,15 +5,13 @@
 // it), can insist on a Basic login, and serves a PAC file that sends
 // everything to it.
 
-#include "testlib/LoopbackServer.h"
+#include <httplib.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
-#include <mutex>
+#include <functional>
+#include <regex>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace testing_support {
 
@@ -25,133 +23,81 @@ public:
     // `login`: "Basic " and the base64 of "user:password" the proxy insists
     // on; empty for none.
     explicit OfficeProxy(std::string login = {}) : login_(std::move(login)) {
-        thread_ = std::thread([this] { Accept(); });
+        const httplib::Server::Handler handle = std::bind_front(&OfficeProxy::Handle, this);
+        server_.Get(".*", handle);
+        server_.Post(".*", handle);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
     ~OfficeProxy() {
-        stop_ = true;
+        server_.stop();
         thread_.join();
-        for (auto& connection : connections_) connection.join();
     }
 
-    int Port() const { return listener_.Port(); }
+    int Port() const { return port_; }
     // Requests forwarded, and requests turned away for want of the login.
     int Forwarded() const { return forwarded_.load(); }
     int Challenged() const { return challenged_.load(); }
-    std::string Pac() const {
-        return "function FindProxyForURL(url, host) { return \"PROXY 127.0.0.1:" + std::to_string(Port()) + "\"; }";
-    }
 
 private:
-    void Accept() {
-        while (!stop_) {
-            const int client = listener_.Accept();
-            if (client < 0) continue;
-            std::lock_guard lock(mutex_);
-            connections_.emplace_back([this, client] {
-                Handle(client);
-                ::shutdown(client, SHUT_RDWR);
-                ::close(client);
-            });
-        }
-    }
-
-    // One request a connection: the head, then as much of the body as it
-    // announces, relayed as it comes.
-    void Handle(int client) {
-        std::string head;
-        char buffer[65536];
-        while (head.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t n = Receive(client, buffer, sizeof buffer);
-            if (n <= 0) return;
-            head.append(buffer, static_cast<size_t>(n));
-        }
-        std::string body = head.substr(head.find("\r\n\r\n") + 4);
-        head.resize(head.find("\r\n\r\n") + 2);
-        const std::string method = head.substr(0, head.find(' '));
-        const std::string target = head.substr(method.size() + 1, head.find(' ', method.size() + 1) - method.size() - 1);
-        if (target == "/proxy.pac") return Send(client, Response("200 OK", Pac(), "application/x-ns-proxy-autoconfig"));
-        if (!login_.empty() && Header(head, "proxy-authorization") != login_) {
+    void Handle(const httplib::Request& request, httplib::Response& response) {
+        if (request.target == "/proxy.pac")
+            return response.set_content("function FindProxyForURL(url, host) { return \"PROXY 127.0.0.1:" +
+                                            std::to_string(port_) + "\"; }",
+                                        "application/x-ns-proxy-autoconfig");
+        if (!login_.empty() && request.get_header_value("Proxy-Authorization") != login_) {
             ++challenged_;
-            return Send(client, "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic "
-                                "realm=\"escritorio\"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            response.status = 407;
+            response.set_header("Proxy-Authenticate", "Basic realm=\"escritorio\"");
+            return;
         }
         // "http://host:port/path", for the one name, or loopback's.
-        const auto hostStart = target.find("://") + 3;
-        const auto pathStart = target.find('/', hostStart);
-        const std::string authority = target.substr(hostStart, pathStart - hostStart);
-        const std::string host = authority.substr(0, authority.find(':'));
-        if (target.rfind("http://", 0) != 0 || (host != kOnlyThroughTheProxy && host != "127.0.0.1"))
-            return Send(client, Response("502 Bad Gateway", "", "text/plain"));
-        const int upstream = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(std::stoi(authority.substr(authority.find(':') + 1))));
-        if (::connect(upstream, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(upstream);
-            return Send(client, Response("502 Bad Gateway", "", "text/plain"));
+        static const std::regex absolute(R"(http://([^/:]+):(\d+)(/.*))");
+        std::smatch parts;
+        if (!std::regex_match(request.target, parts, absolute) ||
+            (parts[1] != kOnlyThroughTheProxy && parts[1] != "127.0.0.1")) {
+            response.status = 502;
+            return;
         }
         ++forwarded_;
-        std::string forwarded = method + " " + target.substr(pathStart) + " HTTP/1.1\r\n";
-        for (size_t at = head.find("\r\n") + 2; at < head.size();) {
-            const size_t end = head.find("\r\n", at);
-            const std::string line = head.substr(at, end - at);
-            const std::string name = Lower(line.substr(0, line.find(':')));
-            if (name.rfind("proxy-", 0) != 0 && name != "connection" && name != "keep-alive") forwarded += line + "\r\n";
-            at = end + 2;
+        httplib::Headers headers = request.headers;
+        for (const char* name : {"Host", "Content-Type"}) headers.erase(name);
+        DropHops(headers);
+        httplib::Client upstream("127.0.0.1", std::stoi(parts[2]));
+        const std::string path = parts[3];
+        const auto reply = [&] {
+            if (request.method == "GET") return upstream.Get(path, headers);
+            if (!request.is_multipart_form_data())
+                return upstream.Post(path, headers, request.body, request.get_header_value("Content-Type"));
+            // The server took the form apart; the client puts it together again.
+            httplib::MultipartFormDataItems items;
+            for (const auto& [name, part] : request.files)
+                items.push_back({part.name, part.content, part.filename, part.content_type});
+            return upstream.Post(path, headers, items);
+        }();
+        if (!reply) {
+            response.status = 502;
+            return;
         }
-        Send(upstream, forwarded + "Connection: close\r\n\r\n" + body);
-        const std::string length = Header(head, "content-length");
-        for (size_t left = length.empty() ? 0 : std::stoul(length) - body.size(); left > 0;) {
-            const ssize_t n = Receive(client, buffer, std::min(left, sizeof buffer));
-            if (n <= 0) break;
-            Send(upstream, std::string(buffer, static_cast<size_t>(n)));
-            left -= static_cast<size_t>(n);
-        }
-        for (ssize_t n; (n = Receive(upstream, buffer, sizeof buffer)) > 0;)
-            Send(client, std::string(buffer, static_cast<size_t>(n)));
-        ::close(upstream);
+        response.status = reply->status;
+        response.headers = reply->headers;
+        DropHops(response.headers);
+        response.body = reply->body;
     }
 
-    // What comes next on `fd`; nothing (0 or less) at its end, or once the
-    // proxy is stopping, so that no connection outlives it.
-    ssize_t Receive(int fd, char* buffer, size_t size) {
-        while (!stop_) {
-            pollfd waiting{fd, POLLIN, 0};
-            if (::poll(&waiting, 1, 50) < 0) return -1;
-            if (waiting.revents) return ::recv(fd, buffer, size, 0);
-        }
-        return -1;
-    }
-
-    static std::string Lower(std::string text) {
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    }
-    static std::string Header(const std::string& head, const std::string& name) {
-        const auto at = Lower(head).find("\r\n" + name + ":");
-        if (at == std::string::npos) return {};
-        const auto start = head.find_first_not_of(' ', at + name.size() + 3);
-        return head.substr(start, head.find("\r\n", start) - start);
-    }
-    static std::string Response(const std::string& status, const std::string& body, const std::string& type) {
-        return "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    }
-    static void Send(int fd, const std::string& bytes) {
-        for (size_t sent = 0; sent < bytes.size();) {
-            const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            sent += static_cast<size_t>(n);
-        }
+    // What belongs to one connection, not to the request; compression is
+    // each side's own business (the client decompresses what it fetches).
+    // Header names match in any letter case.
+    static void DropHops(httplib::Headers& headers) {
+        for (const char* name : {"Connection", "Keep-Alive", "Proxy-Authorization", "Proxy-Connection", "Content-Length",
+                                 "Transfer-Encoding", "Accept-Encoding", "Content-Encoding", "Expect"})
+            headers.erase(name);
     }
 
     std::string login_;
-    LoopbackListener listener_;
-    std::atomic<bool> stop_{false};
+    httplib::Server server_;
+    int port_ = 0;
     std::atomic<int> forwarded_{0}, challenged_{0};
-    std::mutex mutex_;
-    std::vector<std::thread> connections_;
     std::thread thread_;
 };
 

@@ -120,6 +120,12 @@ protected:
         return code;
     }
 
+    // The chat page of `service` closes its window, and the program ends.
+    void CloseTheChat(auto& service) {
+        service.Send("CloseChatWindow");
+        EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+    }
+
     // The engine's processes of the program (its process group), the
     // program's own descendants even after it has ended.
     std::vector<pid_t> EngineProcesses() const {

@@ -152,12 +152,7 @@ int Run(const std::vector<std::string>& args) {
 // Nothing the Wine program had open stays open here: a test runner waiting
 // for its output, or a lock, must not wait for this process.
 void LetGoOfInheritedFiles() {
-    std::vector<int> open;
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
-        const int fd = std::atoi(entry.path().filename().c_str());
-        if (fd > 2) open.push_back(fd);
-    }
-    for (int fd : open) ::close(fd);
+    ::closefrom(3);
     const int log = ::open((folder / "log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(log, 1);
     ::dup2(log, 2);

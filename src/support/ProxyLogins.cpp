@@ -47,6 +47,13 @@ std::string ProxyLogins::HostOf(const std::string& proxyUrl) {
     return Lower(std::string(host));
 }
 
+std::string ProxyLogins::WithoutLogin(const std::string& proxyUrl) {
+    std::string_view authority = Authority(proxyUrl);
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+    const auto start = proxyUrl.find("://");
+    return (start == std::string::npos ? std::string() : proxyUrl.substr(0, start + 3)) + std::string(authority);
+}
+
 std::optional<platform::Login> ProxyLogins::LoginIn(const std::string& proxyUrl) {
     const std::string_view authority = Authority(proxyUrl);
     const auto at = authority.rfind('@');

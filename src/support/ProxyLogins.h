@@ -30,6 +30,9 @@ public:
     // The host of a proxy address, in lower case, and the login it carries.
     static std::string HostOf(const std::string& proxyUrl);
     static std::optional<platform::Login> LoginIn(const std::string& proxyUrl);
+    // "scheme://host:port" of a proxy address: what may be handed on or
+    // logged.
+    static std::string WithoutLogin(const std::string& proxyUrl);
 
 private:
     std::mutex mutex_;

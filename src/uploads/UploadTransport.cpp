@@ -23,6 +23,7 @@
 #include <optional>
 #include <random>
 #include <string_view>
+#include <vector>
 
 UploadTransportSettings& CurrentUploadTransportSettings() {
     static UploadTransportSettings settings;
@@ -106,10 +107,17 @@ void InitialiseCurlOnce() {
 }
 
 // The library's own words, for support staff; the user reads Portuguese.
-void LogTransportFailure(const std::string& url, CURLcode code, const std::string& text) {
+// `passedProxy`: a proxy that was not reached, when the upload goes on by
+// the next way the system lists.
+void LogTransportFailure(const std::string& url, CURLcode code, const std::string& text,
+                         const std::string& passedProxy = {}) {
     try {
-        TnTarvenixUtils::LogarAcoesTarvenix(u"Falha no envio para " + QuotedForLog(FromUtf8(url)) + u": " +
-                                            QuotedForLog(FromUtf8(text)) + u" (CURLcode " + IntToText(code) + u")");
+        std::u16string line = u"Falha no envio para " + QuotedForLog(FromUtf8(url)) + u": " +
+                              QuotedForLog(FromUtf8(text)) + u" (CURLcode " + IntToText(code) + u")";
+        if (!passedProxy.empty())
+            line += u"; o proxy " + QuotedForLog(FromUtf8(passedProxy)) +
+                    u" fica de lado e o envio segue pelo próximo caminho da configuração";
+        TnTarvenixUtils::LogarAcoesTarvenix(line);
     } catch (const std::exception&) {
         // The upload's failure is what matters; the log is a diagnostic.
     }
@@ -271,6 +279,7 @@ struct HeaderListDeleter {
 struct Reply {
     bool boundaryFound = false;
     bool proxyWantsLogin = false;
+    bool proxyNotReached = false;  // only when another way is left
     std::string body;
 };
 
@@ -282,23 +291,33 @@ struct Route {
     std::optional<platform::Login> login;
 };
 
-Route RouteFor(const std::string& url) {
-    Route route;
-    const std::vector<std::string> proxies = platform::ProxiesFor(url);
-    // The first the library can use; a proxy the system lists after it is
-    // for clients that fall back.
-    const std::string& chosen = proxies.front();
-    if (chosen == "direct://") return route;
-    const std::string scheme = chosen.substr(0, chosen.find("://"));
-    const std::string afterLogin = chosen.substr(chosen.find('@') == std::string::npos ? chosen.find("://") + 3
-                                                                                       : chosen.find('@') + 1);
-    route.proxy = scheme + "://" + afterLogin;
-    route.proxyHost = ProxyLogins::HostOf(chosen);
-    route.login = ProxyLogins::Process().Known(route.proxyHost, chosen);
-    return route;
+// The ways the system lists for the address, in its order: the first that
+// can be reached carries the upload, as browsers fall back through a PAC
+// file's list.
+std::vector<Route> RoutesFor(const std::string& url) {
+    std::vector<Route> routes;
+    for (const std::string& proxy : platform::ProxiesFor(url)) {
+        Route& route = routes.emplace_back();
+        if (proxy == "direct://") continue;
+        route.proxy = ProxyLogins::WithoutLogin(proxy);  // the login goes to the library apart
+        route.proxyHost = ProxyLogins::HostOf(proxy);
+        route.login = ProxyLogins::Process().Known(route.proxyHost, proxy);
+    }
+    if (routes.empty()) routes.emplace_back();
+    return routes;
 }
 
-Reply PostOnce(const std::string& url, platform::IReadableFile& file, const std::string& fileName, const Route& route) {
+// Nothing reached the proxy: its name is unknown, or no connection to it
+// was made in time.
+bool ProxyNotReached(CURL* c, CURLcode result) {
+    if (result == CURLE_COULDNT_RESOLVE_PROXY || result == CURLE_COULDNT_CONNECT) return true;
+    curl_off_t connected = 0;
+    return result == CURLE_OPERATION_TIMEDOUT &&
+           curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK && connected == 0;
+}
+
+Reply PostOnce(const std::string& url, platform::IReadableFile& file, const std::string& fileName, const Route& route,
+               bool anotherWayLeft) {
     const UploadTransportSettings settings = CurrentUploadTransportSettings();
     const std::string boundary = settings.newBoundary ? settings.newBoundary() : NewBoundary();
     BodyReader reader(file, multipart::PartHead(boundary, fileName), multipart::BodyTail(boundary), boundary);
@@ -383,7 +402,13 @@ Reply PostOnce(const std::string& url, platform::IReadableFile& file, const std:
         return reply;
     }
     if (result != CURLE_OK) {
-        LogTransportFailure(url, result, errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(result)));
+        const std::string text = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(result));
+        if (anotherWayLeft && !route.proxy.empty() && ProxyNotReached(c, result)) {
+            LogTransportFailure(url, result, text, route.proxy);
+            reply.proxyNotReached = true;
+            return reply;
+        }
+        LogTransportFailure(url, result, text);
         throw Failure(TransportFailureText(result, !route.proxy.empty()));
     }
     if (status < 200 || status > 299) throw Failure(platform::Current().codePage->FromAnsi(statusLine));
@@ -400,11 +425,18 @@ std::u16string SendPostData(const std::u16string& _AUrl, const std::u16string& _
     InitialiseCurlOnce();
     const std::string url = ToUtf8(_AUrl);
     const std::string fileName = multipart::FileNameParameter(_APath);
-    Route route = RouteFor(url);
-    bool asked = false;
+    std::vector<Route> routes = RoutesFor(url);
+    std::size_t way = 0;
+    bool asked = false, sent = false;
     for (int attempt = 0; attempt < 3;) {
-        if (attempt > 0 || asked) file->Rewind();
-        Reply reply = PostOnce(url, *file, fileName, route);
+        if (sent) file->Rewind();
+        sent = true;
+        Route& route = routes[way];
+        Reply reply = PostOnce(url, *file, fileName, route, way + 1 < routes.size());
+        if (reply.proxyNotReached) {
+            ++way;
+            continue;
+        }
         if (reply.proxyWantsLogin) {
             // One more try, with the login known meanwhile or typed now.
             if (asked || !dialogs) throw Failure(ProxyLoginFailureText(route.login.has_value()));

@@ -25,7 +25,8 @@ namespace TnTarvenixUtils {
 
 // Posts the file at `_APath` to `_AUrl` and returns the reply body, each byte
 // read through the ANSI code page. It goes out the way the user's system
-// gives the address (platform::ProxiesFor); a proxy that wants a login gets
+// gives the address (platform::ProxiesFor), a proxy that cannot be reached
+// giving way to the next one listed; a proxy that wants a login gets
 // the one the process knows, or the user is asked once with `dialogs`
 // (nobody when null). Throws Failure: the file layer's text, the
 // transport's, TLS layer's or proxy's text, or the status line of a reply

@@ -36,6 +36,9 @@ TEST(ProxyLogins, ALoginTypedOrCarriedIsReusedUntilTheProxyTurnsItDown) {
     EXPECT_EQ(logins.Next("proxy.lan", bia, dialogs), std::nullopt);
     EXPECT_EQ(logins.Known("proxy.lan"), std::nullopt);
     EXPECT_EQ(ProxyLogins::HostOf("http://u:p@[::1]:8080/"), "::1");
+    // A password typed with an "@" in it stays whole and out of the address.
+    EXPECT_EQ(ProxyLogins::WithoutLogin("http://ana:p@ss@proxy.lan:3128/"), "http://proxy.lan:3128");
+    EXPECT_EQ(ProxyLogins::LoginIn("http://ana:p@ss@proxy.lan:3128")->password, u"p@ss");
 }
 
 }  // namespace

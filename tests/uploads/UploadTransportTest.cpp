@@ -4,6 +4,7 @@
 #include "support/Failure.h"
 #include "support/TextUtils.h"
 #include "testlib/LoopbackServer.h"
+#include "testlib/OfficeProxy.h"
 #include "testlib/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -54,7 +55,10 @@ std::string Header(const std::string& head, const std::string& name) {
 class TransportTest : public testing::Test {
 protected:
     void SetUp() override { saved_ = CurrentUploadTransportSettings(); }
-    void TearDown() override { CurrentUploadTransportSettings() = saved_; }
+    void TearDown() override {
+        CurrentUploadTransportSettings() = saved_;
+        ::unsetenv("http_proxy");
+    }
     fakes::FakePlatform platform_;
     TempFolder folder_;
 
@@ -204,6 +208,30 @@ TEST_F(TransportTest, EveryFailureOfTheTransportReadsInPortugueseAndItsOwnTextIs
     const std::string log = platform_.files.files[u"temp" + std::u16string(1, platform::kPathSeparator) + u"TarvenixLog.txt"];
     EXPECT_THAT(log, HasSubstr("Falha no envio para \"http://127.0.0.1:" + std::to_string(closedPort)));
     EXPECT_THAT(log, HasSubstr("Empty reply from server"));
+}
+
+// An office's PAC file lists a spare proxy after one that is down: the
+// upload goes through the spare, as the page does.
+TEST_F(TransportTest, AProxyThatCannotBeReachedGivesWayToTheNextOneListed) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "libproxy's PAC evaluator (WebKit's JavaScript engine) makes LeakSanitizer's tracer fault";
+#endif
+    platform_.files.files[u"/app/logar_Tarvenix"] = "";
+    std::string down;
+    {
+        LoopbackServer gone("");
+        down = "127.0.0.1:" + std::to_string(gone.Port());
+    }
+    testing_support::OfficeProxy spare;
+    LoopbackServer pac(Reply("HTTP/1.1 200 OK", "function FindProxyForURL(u, h) { return \"PROXY " + down +
+                                                    "; PROXY 127.0.0.1:" + std::to_string(spare.Port()) + "\"; }"));
+    LoopbackServer service(Reply("HTTP/1.1 200 OK", "recebido"));
+    ::setenv("http_proxy", ("pac+" + pac.Url("/proxy.pac")).c_str(), 1);
+    const std::u16string onlyThroughTheProxy = u"http://helpdesk.tarvenix.test:" + IntToText(service.Port()) + u"/";
+    EXPECT_EQ(ToUtf8(TnTarvenixUtils::SendPostData(onlyThroughTheProxy, U16(folder_.Write("a.txt", "abc")))), "recebido");
+    EXPECT_EQ(spare.Forwarded(), 1);
+    EXPECT_THAT(platform_.files.files[u"temp" + std::u16string(1, platform::kPathSeparator) + u"TarvenixLog.txt"],
+                HasSubstr("o proxy \"http://" + down + "\" fica de lado"));
 }
 
 TEST_F(TransportTest, AnIndependentParserReadsTheUpload) {

@@ -2,7 +2,7 @@
 #include "remote/AttendantAddress.h"
 #include "remote/ToolLocations.h"
 #include "remote/VncConnectors.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "FuzzInput.h"
-#include "startup/nTarvenixClasses_U.h"
-#include "support/NonSpacingMark.h"
-#include "support/TextUtils.h"
+#include "text/StringArray.h"
+#include "text/NonSpacingMark.h"
+#include "text/TextUtils.h"
 
 // Properties: a found value is one of the list's own value fields, never
 // longer than the list; a key looked up in a list built from plain pairs

@@ -1,6 +1,6 @@
 #include "FuzzInput.h"
-#include "startup/nTarvenixClasses_U.h"
-#include "support/NonSpacingMark.h"
+#include "text/StringArray.h"
+#include "text/NonSpacingMark.h"
 
 // Properties: the split never reads past the text; quoting every field and
 // joining them gives the same fields back; text without quotes joins back to

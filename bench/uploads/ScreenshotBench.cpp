@@ -2,7 +2,7 @@
 // 90 of the same picture, and the whole screenshot command without its wait.
 
 #include "platform/Platform.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 #include "uploads/ChatUploads.h"
 
 #include <unistd.h>

@@ -5,7 +5,7 @@
 
 #include "platform/ProxyConfig.h"
 #include "testlib/OfficeProxy.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 #include "uploads/UploadTransport.h"
 
 #include <arpa/inet.h>

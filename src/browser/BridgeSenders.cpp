@@ -1,7 +1,7 @@
 #include "browser/BridgeSenders.h"
 
-#include "remote/AttendantAddress.h"
-#include "support/TextUtils.h"
+#include "text/HostNames.h"
+#include "text/TextUtils.h"
 
 #include <libpsl.h>
 

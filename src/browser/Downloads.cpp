@@ -1,7 +1,7 @@
 #include "browser/Downloads.h"
 
 #include "platform/Platform.h"
-#include "support/SafeFileName.h"
+#include "text/SafeFileName.h"
 
 #include <QDir>
 #include <QEventLoop>

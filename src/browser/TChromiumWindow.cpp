@@ -10,8 +10,8 @@
 #include "platform/ProxyConfig.h"
 #include "support/LocalFiles.h"
 #include "support/ProxyLogins.h"
-#include "support/ScriptText.h"
-#include "support/TextUtils.h"
+#include "text/ScriptText.h"
+#include "text/TextUtils.h"
 
 #include <QApplication>
 #include <QAuthenticator>

@@ -1,7 +1,7 @@
 #include "commands/ChatWindowAdapter.h"
 
 #include "remote/RemoteAttendant.h"
-#include "support/Failure.h"
+#include "text/Failure.h"
 
 ChatWindowAdapter::ChatWindowAdapter(IChatWindowOperations& window, WindowThread::Poster post,
                                      platform::IDialogs& shown)

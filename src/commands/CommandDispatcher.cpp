@@ -1,9 +1,9 @@
 #include "commands/CommandDispatcher.h"
 
 #include "platform/Platform.h"
-#include "support/Failure.h"
+#include "text/Failure.h"
 #include "support/LocalFiles.h"
-#include "support/ScriptText.h"
+#include "text/ScriptText.h"
 
 #include <array>
 #include <functional>

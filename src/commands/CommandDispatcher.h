@@ -5,7 +5,7 @@
 // DispatchChatCommand.
 
 #include "platform/Dialogs.h"
-#include "startup/nTarvenixClasses_U.h"
+#include "text/StringArray.h"
 
 #include <chrono>
 #include <functional>

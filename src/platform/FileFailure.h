@@ -2,7 +2,7 @@
 // How the file layer words its failures, in Portuguese on every system:
 // what it could not do, the file, and the system's reason.
 
-#include "support/Failure.h"
+#include "text/Failure.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 
 #include "platform/Platform.h"
 #include "remote/ToolLocations.h"
-#include "support/Failure.h"
+#include "text/Failure.h"
 #include "support/LocalFiles.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 namespace {
 

@@ -7,19 +7,10 @@
 // repeater or a list).
 
 #include "platform/Dialogs.h"
+#include "text/HostNames.h"
 
 #include <string>
 #include <string_view>
-
-// Four decimal numbers 0-255 separated by dots, without leading zeros.
-bool IsIPv4Address(std::u16string_view text);
-// Eight groups of 1-4 hex digits, one "::" for a run of zero groups, an IPv4
-// address as the last two groups allowed; no brackets, no zone.
-bool IsIPv6Address(std::u16string_view text);
-// Labels of ASCII letters, digits and "-" (never first or last), 1-63
-// characters each, joined by dots, 253 characters at most; a name whose last
-// label is all digits must be an IPv4 address instead.
-bool IsDnsName(std::u16string_view text);
 
 // A host (IPv4, IPv6 bare or in brackets, DNS name) with, except for a bare
 // IPv6 address, an optional ":" and a port 1-65535 without leading zeros.

@@ -2,7 +2,7 @@
 
 #include "remote/AttendantAddress.h"
 #include "remote/VncConnectors.h"
-#include "support/ScriptText.h"
+#include "text/ScriptText.h"
 
 TNotificacao CriarNotificacaoAtendente(RunPageScript runScript) {
     return std::make_shared<std::function<void(const std::u16string&)>>(

@@ -4,7 +4,7 @@
 // tools' command lines.
 
 #include "platform/Dialogs.h"
-#include "startup/nTarvenixClasses_U.h"
+#include "text/StringArray.h"
 
 #include <chrono>
 #include <functional>

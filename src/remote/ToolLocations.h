@@ -5,7 +5,7 @@
 // implementation file; the connectors' rules stay the same everywhere.
 
 #include "platform/Dialogs.h"
-#include "startup/nTarvenixClasses_U.h"
+#include "text/StringArray.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,9 @@
 #include "startup/nTarvenixClasses_U.h"
 
 #include "platform/Platform.h"
-#include "support/Base64.h"
-#include "support/Failure.h"
-#include "support/NonSpacingMark.h"
-#include "support/TextUtils.h"
+#include "text/Base64.h"
+#include "text/Failure.h"
+#include "text/TextUtils.h"
 
 #include <algorithm>
 
@@ -52,82 +51,44 @@ std::optional<std::int32_t> ParseIntegerText(std::u16string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
-std::u16string TnParserParameters::GetValue(std::u16string_view _ANome, std::u16string_view _ADefault) {
-    const auto args = platform::Current().process->Arguments();
+ParameterValues ParameterValues::FromCommandLine() {
+    return ParameterValues(platform::Current().process->Arguments());
+}
+
+std::u16string ParameterValues::GetValue(std::u16string_view _ANome, std::u16string_view _ADefault) const {
     // Appended rather than u"-" + ...: GCC 12 misreads that operator+ at -O3
     // as an overlapping copy (-Wrestrict).
     std::u16string wanted(1, u'-');
     wanted += AsciiLower(_ANome);
-    for (size_t i = 0; i + 1 < args.size(); ++i) {
-        if (AsciiLower(args[i]) == wanted && !StartsWith(args[i + 1], u"-")) return args[i + 1];
+    for (size_t i = 0; i + 1 < arguments_.size(); ++i) {
+        if (AsciiLower(arguments_[i]) == wanted && !StartsWith(arguments_[i + 1], u"-")) return arguments_[i + 1];
     }
     return std::u16string(_ADefault);
 }
 
-std::int32_t TnParserParameters::GetValueInteger(std::u16string_view _ANome, std::int32_t _ADefault) {
+std::int32_t ParameterValues::GetValueInteger(std::u16string_view _ANome, std::int32_t _ADefault) const {
     return ParseIntegerText(GetValue(_ANome, u"")).value_or(_ADefault);
 }
 
-bool TnParserParameters::TemValores(std::u16string_view _ANomes) {
+bool ParameterValues::TemValores(std::u16string_view _ANomes) const {
     for (const auto& name : TnTarvenixUtils::StrToStrArray(_ANomes, u';'))
         if (GetValue(name, u"").empty()) return false;
     return true;
 }
 
+std::u16string TnParserParameters::GetValue(std::u16string_view _ANome, std::u16string_view _ADefault) {
+    return ParameterValues::FromCommandLine().GetValue(_ANome, _ADefault);
+}
+
+std::int32_t TnParserParameters::GetValueInteger(std::u16string_view _ANome, std::int32_t _ADefault) {
+    return ParameterValues::FromCommandLine().GetValueInteger(_ANome, _ADefault);
+}
+
+bool TnParserParameters::TemValores(std::u16string_view _ANomes) {
+    return ParameterValues::FromCommandLine().TemValores(_ANomes);
+}
+
 namespace TnTarvenixUtils {
-
-TStringArray StrToStrArray(std::u16string_view AStr, char16_t _ASep) {
-    TStringArray fields;
-    const size_t n = AStr.size();
-    size_t i = 0;
-    while (i < n) {
-        std::u16string value;
-        if (AStr[i] == u'"') {
-            ++i;
-            while (i < n) {
-                if (AStr[i] == u'"') {
-                    if (i + 1 < n && AStr[i + 1] == u'"') {
-                        value += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value += AStr[i++];
-            }
-        } else {
-            size_t end = AStr.find(_ASep, i);
-            if (end == std::u16string_view::npos) end = n;
-            value.assign(AStr.substr(i, end - i));
-            i = end;
-        }
-        fields.push_back(std::move(value));
-        if (i < n && AStr[i] == _ASep) {
-            ++i;
-            while (const size_t mark = NonSpacingMarkAt(AStr, i)) i += mark;
-            if (i == n) fields.emplace_back();
-        }
-    }
-    return fields;
-}
-
-std::u16string GetValorParametro(std::u16string_view _AChave, std::u16string_view _ADic) {
-    const std::u16string key = AsciiUpper(Trim(_AChave));
-    for (const auto& item : StrToStrArray(_ADic, u';')) {
-        auto pair = StrToStrArray(item, u'=');
-        if (pair.size() == 2 && AsciiUpper(Trim(pair[0])) == key) return pair[1];
-    }
-    return {};
-}
-
-std::u16string PadronizarString(std::u16string_view _AText) { return AsciiLower(Trim(_AText)); }
-
-bool InArrayIgnoreCase(std::u16string_view _AText, const TStringArray& _AArray) {
-    const std::u16string wanted = PadronizarString(_AText);
-    return std::any_of(_AArray.begin(), _AArray.end(),
-                       [&](const std::u16string& item) { return PadronizarString(item) == wanted; });
-}
 
 std::u16string AjustarUrlHttp(std::u16string_view _AUrl) {
     std::u16string url = Trim(_AUrl);
@@ -136,49 +97,48 @@ std::u16string AjustarUrlHttp(std::u16string_view _AUrl) {
     return u"http://" + url;
 }
 
-std::u16string MontarUrlChat(bool /*_AEhDravelt: the address is the same either way*/) {
-    using P = TnParserParameters;
-    const std::u16string root = AjustarUrlHttp(P::GetValue(u"Url", u""));
-    std::u16string login = P::GetValue(u"token", u"");
+std::u16string MontarUrlChat(const ParameterValues& P, bool /*_AEhDravelt: the address is the same either way*/) {
+    const std::u16string root = AjustarUrlHttp(P.GetValue(u"Url", u""));
+    std::u16string login = P.GetValue(u"token", u"");
     if (login.empty()) {
         login = FormatText(kChatLoginPartFormat,
-                           {P::GetValue(u"IDAplicativo", u""), P::GetValue(u"Name", u""),
-                            P::GetValue(u"Email", u""), P::GetValue(u"OrganizationCodeReference", u"")});
+                           {P.GetValue(u"IDAplicativo", u""), P.GetValue(u"Name", u""), P.GetValue(u"Email", u""),
+                            P.GetValue(u"OrganizationCodeReference", u"")});
     }
     return FormatText(kChatLoginFormat, {root, login});
 }
 
-std::u16string ValidarMontarUrlTarvenixServico(std::u16string_view _AServico) {
-    if (!TnParserParameters::TemValores(kChatParameters)) throw Failure(u"Operação inválida");
-    const std::u16string root = AjustarUrlHttp(TnParserParameters::GetValue(u"Url", u""));
-    const std::u16string token = ResolverToken();
+std::u16string MontarUrlChat(bool _AEhDravelt) {
+    return MontarUrlChat(ParameterValues::FromCommandLine(), _AEhDravelt);
+}
+
+std::u16string ValidarMontarUrlTarvenixServico(const ParameterValues& parameters, std::u16string_view _AServico) {
+    if (!parameters.TemValores(kChatParameters)) throw Failure(u"Operação inválida");
+    const std::u16string root = AjustarUrlHttp(parameters.GetValue(u"Url", u""));
+    const std::u16string token = ResolverToken(parameters);
     return FormatText(kServiceFormat, {root, _AServico, token});
 }
 
-std::u16string ResolverToken() {
-    using P = TnParserParameters;
-    std::u16string token = P::GetValue(u"token", u"");
+std::u16string ValidarMontarUrlTarvenixServico(std::u16string_view _AServico) {
+    return ValidarMontarUrlTarvenixServico(ParameterValues::FromCommandLine(), _AServico);
+}
+
+std::u16string ResolverToken(const ParameterValues& P) {
+    std::u16string token = P.GetValue(u"token", u"");
     if (!token.empty()) return token;
     return TarvenixEncode(FormatText(
         u"%s|%s|%s|%s|%s|%s",
-        {P::GetValue(u"CodigoProduto", u""), P::GetValue(u"NomeProdutoEVersao", u""),
-         P::GetValue(u"CnpjCliente", u""), P::GetValue(u"EmailUsuario", u""),
-         P::GetValue(u"NomeUsuario", u""), P::GetValue(u"NroSegundosExpira", u"10")}));
+        {P.GetValue(u"CodigoProduto", u""), P.GetValue(u"NomeProdutoEVersao", u""), P.GetValue(u"CnpjCliente", u""),
+         P.GetValue(u"EmailUsuario", u""), P.GetValue(u"NomeUsuario", u""), P.GetValue(u"NroSegundosExpira", u"10")}));
 }
+
+std::u16string ResolverToken() { return ResolverToken(ParameterValues::FromCommandLine()); }
 
 std::u16string TarvenixEncode(std::u16string_view _AText) {
     auto& services = platform::Current();
     const std::u16string plain = FormatarData(services.clock->Now()) + u"|" + std::u16string(_AText);
     const std::string ascii = Base64Encode(services.codePage->ToAnsi(plain));
     return std::u16string(ascii.begin(), ascii.end());
-}
-
-std::u16string PreencherAEsquerda(std::u16string_view _AText, int _AWidth, std::u16string_view _AFiller) {
-    std::u16string result(_AText);
-    if (_AFiller.empty()) return result;  // nothing to fill with
-    while (static_cast<long long>(result.size() + _AFiller.size()) <= _AWidth)
-        result.insert(0, _AFiller);
-    return result;
 }
 
 std::u16string FormatarData(const platform::LocalDateTime& _AData) {
@@ -226,20 +186,28 @@ std::int32_t GetIEVersionPrincipal() {
     }
 }
 
-std::int32_t GetVersaoIEMinima() {
-    const std::u16string text = TnParserParameters::GetValue(u"VersaoIEMinima", u"");
+std::int32_t GetVersaoIEMinima() { return GetVersaoIEMinima(ParameterValues::FromCommandLine()); }
+
+std::int32_t GetVersaoIEMinima(const ParameterValues& parameters) {
+    const std::u16string text = parameters.GetValue(u"VersaoIEMinima", u"");
     if (text.empty()) return 11;
     if (auto value = ParseIntegerText(text)) return *value;
     throw Failure(FormatText(u"'%s' is not a valid integer value", {text}));
 }
 
-bool EhNavegadorInternetExplorerVersaoInferior() {
+bool EhNavegadorInternetExplorerVersaoInferior(const ParameterValues& parameters) {
     const std::int32_t installed = GetIEVersionPrincipal();
-    return installed < GetVersaoIEMinima();
+    return installed < GetVersaoIEMinima(parameters);
 }
 
-int PromptIEVersaoInferior() {
-    const std::u16string minimum = IntToText(GetVersaoIEMinima());
+bool EhNavegadorInternetExplorerVersaoInferior() {
+    return EhNavegadorInternetExplorerVersaoInferior(ParameterValues::FromCommandLine());
+}
+
+int PromptIEVersaoInferior() { return PromptIEVersaoInferior(ParameterValues::FromCommandLine()); }
+
+int PromptIEVersaoInferior(const ParameterValues& parameters) {
+    const std::u16string minimum = IntToText(GetVersaoIEMinima(parameters));
     const std::u16string installedText = GetIEVersion();
     const std::int32_t installed = GetIEVersionPrincipal();
     std::u16string message =

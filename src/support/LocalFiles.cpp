@@ -2,8 +2,8 @@
 
 #include "platform/Platform.h"
 #include "platform/ProcessEnd.h"
-#include "startup/nTarvenixClasses_U.h"
-#include "support/TextUtils.h"
+#include "text/StringArray.h"
+#include "text/TextUtils.h"
 
 #include <mutex>
 

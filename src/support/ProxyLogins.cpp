@@ -1,6 +1,6 @@
 #include "support/ProxyLogins.h"
 
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <algorithm>
 #include <cctype>

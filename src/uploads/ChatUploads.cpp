@@ -2,8 +2,8 @@
 
 #include "platform/Platform.h"
 #include "support/LocalFiles.h"
-#include "support/ScriptText.h"
-#include "support/TextUtils.h"
+#include "text/ScriptText.h"
+#include "text/TextUtils.h"
 #include "uploads/UploadReply.h"
 #include "uploads/UploadTransport.h"
 

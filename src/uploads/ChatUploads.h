@@ -3,8 +3,9 @@
 // when they end. The window implements IChatUploadWindow and owns one
 // ChatUploads.
 
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "startup/nTarvenixClasses_U.h"
+#include "text/StringArray.h"
 #include "uploads/JpegEncoder.h"
 #include "uploads/ThreadHttpPost.h"
 

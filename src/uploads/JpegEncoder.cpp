@@ -1,6 +1,6 @@
 #include "uploads/JpegEncoder.h"
 
-#include "support/Failure.h"
+#include "text/Failure.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "uploads/ThreadHttpPost.h"
 
-#include "support/Failure.h"
+#include "text/Failure.h"
 
 std::shared_ptr<TThreadHttpPost> TThreadHttpPost::CreateSuspended(TSynchronize synchronize) {
     return std::shared_ptr<TThreadHttpPost>(new TThreadHttpPost(std::move(synchronize)));

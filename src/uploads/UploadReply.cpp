@@ -1,6 +1,6 @@
 #include "uploads/UploadReply.h"
 
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 namespace {
 

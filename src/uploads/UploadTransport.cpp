@@ -4,11 +4,11 @@
 #include "platform/Platform.h"
 #include "platform/ProxyConfig.h"
 #include "platform/ReadableFile.h"
-#include "support/Failure.h"
+#include "text/Failure.h"
 #include "support/LocalFiles.h"
 #include "support/ProxyLogins.h"
-#include "support/ScriptText.h"
-#include "support/TextUtils.h"
+#include "text/ScriptText.h"
+#include "text/TextUtils.h"
 
 #include <curl/curl.h>
 

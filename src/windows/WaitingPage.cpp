@@ -1,6 +1,6 @@
 #include "windows/WaitingPage.h"
 
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/Platform.h"
 #include "startup/nRequestHandlers_U.h"
 #include "support/LocalFiles.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 #include "windows/WaitingPage.h"
 #include "windows/WindowIcons.h"
 #include "windows/nFrmChatTarvenixClient_U.h"

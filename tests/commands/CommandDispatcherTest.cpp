@@ -1,7 +1,7 @@
 #include "commands/CommandDispatcher.h"
 
 #include "testlib/FakePlatform.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

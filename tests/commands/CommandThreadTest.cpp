@@ -1,7 +1,7 @@
 // The hand-over between the command thread and the window thread, with the
 // test's own thread as the window thread.
 
-#include "support/Failure.h"
+#include "text/Failure.h"
 #include "testlib/EventQueue.h"
 #include "commands/CommandThread.h"
 #include "commands/WindowThread.h"

@@ -5,8 +5,8 @@
 #include "platform/posix/PosixProcessEnvironment.h"
 #include "platform/posix/PosixShell.h"
 #include "startup/nTarvenixClasses_U.h"
-#include "support/Failure.h"
-#include "support/TextUtils.h"
+#include "text/Failure.h"
+#include "text/TextUtils.h"
 #include "testlib/WaitUntil.h"
 
 #include <gtest/gtest.h>

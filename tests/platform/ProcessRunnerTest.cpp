@@ -1,6 +1,6 @@
 #include "testlib/TempFolder.h"
 #include "platform/posix/PosixProcessRunner.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 #include "testlib/WaitUntil.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "platform/posix/PosixWindowFinder.h"
 #include "testlib/Prerequisites.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 #include "testlib/WaitUntil.h"
 
 #include <gtest/gtest.h>

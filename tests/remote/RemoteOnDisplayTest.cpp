@@ -8,7 +8,7 @@
 #include "remote/RemoteAttendant.h"
 #include "remote/ToolLocations.h"
 #include "testlib/Prerequisites.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 #include "testlib/WaitUntil.h"
 
 #include <gtest/gtest.h>

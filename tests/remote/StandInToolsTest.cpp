@@ -10,7 +10,7 @@
 #include "remote/RemoteAttendant.h"
 #include "remote/ToolLocations.h"
 #include "remote/VncConnectors.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <gtest/gtest.h>
 

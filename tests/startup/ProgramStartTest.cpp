@@ -1,7 +1,7 @@
 #include "testlib/FakePlatform.h"
 #include "startup/ProgramStart.h"
-#include "support/Failure.h"
-#include "support/TextUtils.h"
+#include "text/Failure.h"
+#include "text/TextUtils.h"
 
 #include <gtest/gtest.h>
 

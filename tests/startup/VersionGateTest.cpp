@@ -1,6 +1,6 @@
 #include "testlib/FakePlatform.h"
 #include "startup/nTarvenixClasses_U.h"
-#include "support/Failure.h"
+#include "text/Failure.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // code asked for.
 
 #include "platform/Platform.h"
-#include "support/Failure.h"
+#include "text/Failure.h"
 
 #include <deque>
 #include <functional>

@@ -6,7 +6,7 @@
 // has ended.
 
 #include "platform/posix/PosixCodePage.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 #include "testlib/ChildProcess.h"
 #include "testlib/Desktop.h"
 #include "testlib/ProgramCopy.h"

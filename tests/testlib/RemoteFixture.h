@@ -3,9 +3,9 @@
 
 #include "testlib/FakePlatform.h"
 #include "remote/ToolLocations.h"
-#include "startup/nTarvenixClasses_U.h"
+#include "text/StringArray.h"
 #include "support/LocalFiles.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <gtest/gtest.h>
 

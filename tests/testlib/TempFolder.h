@@ -2,7 +2,7 @@
 // A real folder under the system's temp folder, removed with all it holds
 // when the object goes; with helpers to write files and small scripts.
 
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 #include "testlib/EventQueue.h"
 #include "testlib/FakePlatform.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 #include "testlib/LoopbackServer.h"
 #include "testlib/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "uploads/ThreadHttpPost.h"
 
-#include "support/Failure.h"
+#include "text/Failure.h"
 #include "commands/CommandThread.h"
 
 #include <gtest/gtest.h>

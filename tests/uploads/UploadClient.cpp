@@ -3,8 +3,8 @@
 // in a process of its own.
 // Usage: wine_upload_client URL FILE
 
-#include "support/Failure.h"
-#include "support/TextUtils.h"
+#include "text/Failure.h"
+#include "text/TextUtils.h"
 #include "uploads/UploadTransport.h"
 
 #include <windows.h>

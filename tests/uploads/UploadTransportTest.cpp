@@ -1,8 +1,8 @@
 #include "uploads/UploadTransport.h"
 
 #include "testlib/FakePlatform.h"
-#include "support/Failure.h"
-#include "support/TextUtils.h"
+#include "text/Failure.h"
+#include "text/TextUtils.h"
 #include "testlib/LoopbackServer.h"
 #include "testlib/OfficeProxy.h"
 #include "testlib/TempFolder.h"

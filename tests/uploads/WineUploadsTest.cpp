@@ -2,8 +2,8 @@
 // Linux peer (tests/uploads/peer) that serves on loopback and does the same
 // work with the Linux build.
 
-#include "support/Failure.h"
-#include "support/TextUtils.h"
+#include "text/Failure.h"
+#include "text/TextUtils.h"
 #include "testlib/WaitUntil.h"
 #include "uploads/ChatUploads.h"
 #include "testlib/FixedPicture.h"

@@ -1,6 +1,6 @@
 #include "testlib/WindowsChildProcess.h"
 #include "platform/WindowsCommandLine.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <windows.h>
 

@@ -3,9 +3,9 @@
 #include "platform/WritableFolder.h"
 #include "platform/win32/Win32Locale.h"
 #include "platform/win32/Win32ProcessEnvironment.h"
-#include "support/Failure.h"
+#include "text/Failure.h"
 #include "support/LocalFiles.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <windows.h>
 #include <shellapi.h>

@@ -6,7 +6,7 @@
 #include "platform/win32/Win32Locale.h"
 #include "platform/win32/Win32ProcessEnvironment.h"
 #include "startup/nTarvenixClasses_U.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <windows.h>
 #include <shellapi.h>

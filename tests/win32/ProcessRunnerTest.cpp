@@ -1,6 +1,6 @@
 #include "testlib/WindowsChildProcess.h"
 #include "platform/win32/Win32ProcessRunner.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <windows.h>
 

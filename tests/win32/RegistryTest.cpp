@@ -1,7 +1,7 @@
 #include "testlib/WindowsChildProcess.h"
 #include "platform/win32/Win32Registry.h"
 #include "startup/nTarvenixClasses_U.h"
-#include "support/Failure.h"
+#include "text/Failure.h"
 
 #include <windows.h>
 

@@ -9,7 +9,7 @@
 #include "testlib/AttackPayloads.h"
 #include "remote/RemoteAttendant.h"
 #include "remote/ToolLocations.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "testlib/WindowFixture.h"
 #include "startup/nTarvenixClasses_U.h"
-#include "support/Failure.h"
+#include "text/Failure.h"
 #include "support/nPanel_U.h"
 
 #include <QLabel>

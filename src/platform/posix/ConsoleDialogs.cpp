@@ -1,6 +1,6 @@
 #include "platform/posix/ConsoleDialogs.h"
 
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <cstdio>
 

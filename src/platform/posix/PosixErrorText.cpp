@@ -1,6 +1,6 @@
 #include "platform/posix/PosixErrorText.h"
 
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "platform/FileFailure.h"
 #include "platform/posix/PosixErrorText.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <sys/stat.h>
 #include <fcntl.h>

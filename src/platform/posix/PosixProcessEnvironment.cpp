@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/WritableFolder.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <langinfo.h>
 #include <pwd.h>

@@ -1,6 +1,6 @@
 #include "platform/posix/PosixShell.h"
 
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
 #include "platform/posix/PosixWindowFinder.h"
 
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>

@@ -2,7 +2,7 @@
 
 #include "platform/FileFailure.h"
 #include "platform/win32/Win32Text.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <shellapi.h>
 

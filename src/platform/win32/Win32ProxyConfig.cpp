@@ -1,7 +1,7 @@
 #include "platform/ProxyConfig.h"
 
 #include "platform/win32/Win32Text.h"
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <winhttp.h>
 

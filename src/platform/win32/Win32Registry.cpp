@@ -1,7 +1,7 @@
 #include "platform/win32/Win32Registry.h"
 
 #include "platform/win32/Win32Text.h"
-#include "support/Failure.h"
+#include "text/Failure.h"
 
 #include <vector>
 

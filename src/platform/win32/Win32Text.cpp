@@ -1,6 +1,6 @@
 #include "platform/win32/Win32Text.h"
 
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 namespace platform {
 

@@ -15,8 +15,8 @@
 //   certificates                       ca.pem, and server.pem/server.key it signed for 127.0.0.1
 // A server ends when the file "stop" appears, and after a minute at most.
 
-#include "support/Failure.h"
-#include "support/TextUtils.h"
+#include "text/Failure.h"
+#include "text/TextUtils.h"
 #include "testlib/FixedPicture.h"
 #include "uploads/JpegEncoder.h"
 #include "testlib/OfficeProxy.h"

@@ -1,4 +1,4 @@
-#include "support/FormatCharacter.h"
+#include "text/FormatCharacter.h"
 
 #include <utf8proc.h>
 

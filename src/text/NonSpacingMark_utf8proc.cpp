@@ -1,4 +1,4 @@
-#include "support/NonSpacingMark.h"
+#include "text/NonSpacingMark.h"
 
 #include <utf8proc.h>
 

@@ -1,4 +1,4 @@
-#include "support/NonSpacingMark.h"
+#include "text/NonSpacingMark.h"
 
 std::size_t NonSpacingMarkAt(std::u16string_view text, std::size_t at) {
     if (at >= text.size()) return 0;

@@ -1,6 +1,6 @@
-#include "support/Failure.h"
+#include "text/Failure.h"
 
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 Failure::Failure(std::u16string message) : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
 

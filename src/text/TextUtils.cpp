@@ -1,4 +1,4 @@
-#include "support/TextUtils.h"
+#include "text/TextUtils.h"
 
 #include <utf8.h>
 

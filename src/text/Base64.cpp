@@ -1,4 +1,4 @@
-#include "support/Base64.h"
+#include "text/Base64.h"
 
 std::string Base64Encode(std::string_view bytes) {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -1,5 +1,5 @@
-#include "support/CodePointRanges.h"
-#include "support/FormatCharacter.h"
+#include "text/CodePointRanges.h"
+#include "text/FormatCharacter.h"
 
 namespace {
 

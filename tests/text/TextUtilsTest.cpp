@@ -1,7 +1,7 @@
-#include "support/Base64.h"
-#include "support/SafeFileName.h"
-#include "support/ScriptText.h"
-#include "support/TextUtils.h"
+#include "text/Base64.h"
+#include "text/SafeFileName.h"
+#include "text/ScriptText.h"
+#include "text/TextUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "support/CodePointRanges.h"
-#include "support/NonSpacingMark.h"
+#include "text/CodePointRanges.h"
+#include "text/NonSpacingMark.h"
 
 namespace {
 

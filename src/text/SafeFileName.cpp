@@ -1,9 +1,9 @@
-#include "support/SafeFileName.h"
+#include "text/SafeFileName.h"
 
 #include "platform/FileSystem.h"
-#include "support/FormatCharacter.h"
-#include "support/NonSpacingMark.h"
-#include "support/TextUtils.h"
+#include "text/FormatCharacter.h"
+#include "text/NonSpacingMark.h"
+#include "text/TextUtils.h"
 
 #include <array>
 #include <utility>

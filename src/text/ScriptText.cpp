@@ -1,4 +1,4 @@
-#include "support/ScriptText.h"
+#include "text/ScriptText.h"
 
 namespace {
 

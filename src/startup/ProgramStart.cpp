@@ -7,20 +7,47 @@
 #include "support/LocalFiles.h"
 #include "text/TextUtils.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include <filesystem>
+#include <ios>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 #include <typeinfo>
 
 namespace {
 
+template <class Kind>
+bool Is(const std::exception& failure) {
+    return dynamic_cast<const Kind*>(&failure) != nullptr;
+}
+
+// The kind a failure is named by. Type names as the compiler writes them are
+// readable with one runtime only, so the nearest kind is looked up here: the
+// derived kinds come before their bases, and anything else is "Exception".
 std::u16string KindOf(const std::exception& failure) {
-    const char* mangled = typeid(failure).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                      std::free);
-    return FromUtf8(status == 0 && demangled ? demangled.get() : mangled);
+    static constexpr struct {
+        const char16_t* name;
+        bool (*is)(const std::exception&);
+    } kinds[] = {
+        {u"Failure", Is<Failure>},
+        {u"std::filesystem::filesystem_error", Is<std::filesystem::filesystem_error>},
+        {u"std::ios_base::failure", Is<std::ios_base::failure>},
+        {u"std::system_error", Is<std::system_error>},
+        {u"std::overflow_error", Is<std::overflow_error>},
+        {u"std::underflow_error", Is<std::underflow_error>},
+        {u"std::range_error", Is<std::range_error>},
+        {u"std::runtime_error", Is<std::runtime_error>},
+        {u"std::out_of_range", Is<std::out_of_range>},
+        {u"std::invalid_argument", Is<std::invalid_argument>},
+        {u"std::length_error", Is<std::length_error>},
+        {u"std::domain_error", Is<std::domain_error>},
+        {u"std::logic_error", Is<std::logic_error>},
+        {u"std::bad_alloc", Is<std::bad_alloc>},
+        {u"std::bad_cast", Is<std::bad_cast>},
+    };
+    for (const auto& kind : kinds)
+        if (kind.is(failure)) return kind.name;
+    return u"Exception";
 }
 
 }  // namespace

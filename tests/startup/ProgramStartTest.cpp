@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -109,6 +111,18 @@ TEST_F(ProgramStart, AFailureOfTheHandlerChoiceIsReportedWithExitCodeOne) {
     steps.request = [] {};
     EXPECT_EQ(RunProgram(steps, u"PTarveNixApp"), 0);
     EXPECT_TRUE(os.dialogs.shown.empty());
+}
+
+TEST_F(ProgramStart, TheReportNamesAFailureByItsNearestStandardKindOnEverySystem) {
+    struct OwnRangeError : std::out_of_range {
+        using std::out_of_range::out_of_range;
+    };
+    struct OwnException : std::exception {};
+    EXPECT_EQ(ApplicationErrorText(std::out_of_range("fora"), u"M"), u"Exception std::out_of_range in module M.\r\nfora");
+    EXPECT_EQ(ApplicationErrorText(OwnRangeError("x"), u"M"), u"Exception std::out_of_range in module M.\r\nx");
+    EXPECT_EQ(ApplicationErrorText(std::system_error(std::make_error_code(std::errc::io_error)), u"M").substr(0, 33),
+              u"Exception std::system_error in mo");
+    EXPECT_EQ(ApplicationErrorText(OwnException(), u"M").substr(0, 33), u"Exception Exception in module M.\r");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ void Overlay(Services& target, const Services& source) {
     take(target.windows, source.windows);
     take(target.dialogs, source.dialogs);
     take(target.processes, source.processes);
+    take(target.screen, source.screen);
 }
 
 }  // namespace

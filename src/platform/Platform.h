@@ -13,6 +13,7 @@
 #include "platform/ProcessEnvironment.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Registry.h"
+#include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "platform/WindowFinder.h"
 
@@ -31,6 +32,7 @@ struct Services {
     IWindowFinder* windows = nullptr;
     IDialogs* dialogs = nullptr;
     IProcessRunner* processes = nullptr;
+    IScreen* screen = nullptr;
 };
 
 // The services in force. Until something is installed these are the native

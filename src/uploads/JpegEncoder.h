@@ -1,16 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "platform/Screen.h"
 
-// A picture as 24-bit RGB: three bytes per pixel, rows top to bottom, no
-// padding.
-struct RgbPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-};
+#include <string>
+
+// The screen's pictures are what this encoder is given.
+using platform::RgbPicture;
 
 // A baseline colour JPEG of the picture at the given quality, the encoder's
 // defaults otherwise. Throws Failure for an empty or malformed picture.

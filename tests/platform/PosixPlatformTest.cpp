@@ -3,6 +3,7 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixLocale.h"
 #include "platform/posix/PosixProcessEnvironment.h"
+#include "platform/posix/PosixScreen.h"
 #include "platform/posix/PosixShell.h"
 #include "startup/nTarvenixClasses_U.h"
 #include "text/Failure.h"
@@ -187,6 +188,29 @@ TEST(PosixProcessEnvironment, ArgumentZeroIsTheExecutablesFullPath) {
     EXPECT_EQ(args[0], FromUtf8(fs::read_symlink("/proc/self/exe").string()));
     EXPECT_EQ(args[1], u"-Url");
     EXPECT_FALSE(env.OperatingSystemName().empty());
+}
+
+TEST(PosixScreen, ReadsEveryServerPixelLayoutWithItsPaddingAndByteOrder) {
+    using Bytes = std::vector<std::uint8_t>;
+    // 24 bits per pixel, most significant byte first, rows padded to 32 bits.
+    const platform::ZPixmapLayout packed{.bitsPerPixel = 24, .scanlinePad = 32, .mostSignificantByteFirst = true};
+    const Bytes rows{0x10, 0x20, 0x30, 0xFF, 0x00, 0x80, 0, 0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0, 0};
+    EXPECT_EQ(platform::RgbFromZPixmap(packed, rows, 2, 2).pixels,
+              (Bytes{0x10, 0x20, 0x30, 0xFF, 0x00, 0x80, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06}));
+    EXPECT_THROW(platform::RgbFromZPixmap(packed, std::span(rows).first(15), 2, 2), Failure);
+
+    // What X servers give at depth 24: 32 bits, least significant byte first.
+    EXPECT_EQ(platform::RgbFromZPixmap({}, Bytes{0xCC, 0x66, 0x33, 0x00}, 1, 1).pixels, (Bytes{0x33, 0x66, 0xCC}));
+
+    // 5-6-5: a full channel reaches 255.
+    const platform::ZPixmapLayout rgb565{
+        .bitsPerPixel = 16, .scanlinePad = 8, .redMask = 0xF800, .greenMask = 0x07E0, .blueMask = 0x001F};
+    EXPECT_EQ(platform::RgbFromZPixmap(rgb565, Bytes{0x1F, 0xF8}, 1, 1).pixels, (Bytes{255, 0, 255}));
+
+    // A colour-mapped visual has no channel masks.
+    EXPECT_THROW(platform::RgbFromZPixmap({.bitsPerPixel = 8, .redMask = 0, .greenMask = 0, .blueMask = 0},
+                                          Bytes{1}, 1, 1),
+                 Failure);
 }
 
 }  // namespace

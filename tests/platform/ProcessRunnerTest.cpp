@@ -87,6 +87,18 @@ TEST_F(Runner, BackgroundProcessHoldingTheOutputDoesNotHoldTheCaller) {
     ::kill(pid, SIGKILL);
 }
 
+TEST_F(Runner, TellsTheStatusOfALineOnlyWhenItEndedByItself) {
+    const auto outcome = [&](const std::string& line, std::chrono::milliseconds limit) {
+        return runner.RunCommandLine(FromUtf8(line), FromUtf8(temp.Folder()), limit);
+    };
+    const auto failed = outcome("echo falhou >&2; exit 3", 20s);
+    EXPECT_EQ(failed.output, u"falhou\n");
+    EXPECT_EQ(failed.exitCode, 3);
+    EXPECT_EQ(outcome("true", 20s).exitCode, 0);
+    EXPECT_EQ(outcome("sleep 60", 300ms).exitCode, std::nullopt);
+    EXPECT_EQ(runner.RunCommandLine(u"true", FromUtf8(temp.Folder("absent")), 20s).exitCode, std::nullopt);
+}
+
 TEST_F(Runner, MissingFolderGivesEmptyText) {
     EXPECT_EQ(Run("echo nunca", 20s, temp.Folder("absent")), u"");
 }

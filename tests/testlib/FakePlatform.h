@@ -225,10 +225,27 @@ public:
     };
     std::vector<Run> runs;
     std::function<std::u16string(const std::u16string&, const std::u16string&)> respond;
-    std::u16string GetDosOutput(const std::u16string& commandLine, const std::u16string& workFolder,
-                                std::chrono::milliseconds limit) override {
+    std::optional<int> exitCode = 0;  // of every line; empty as for one ended at the limit
+    platform::CommandOutcome RunCommandLine(const std::u16string& commandLine, const std::u16string& workFolder,
+                                            std::chrono::milliseconds limit) override {
         runs.push_back({commandLine, workFolder, limit});
-        return respond ? respond(commandLine, workFolder) : std::u16string();
+        return {respond ? respond(commandLine, workFolder) : std::u16string(), exitCode};
+    }
+};
+
+// A scripted screen: every capture is counted and gives `picture`, or
+// throws `failure` when one is set.
+class Screen : public platform::IScreen {
+public:
+    platform::RgbPicture picture{8, 6, std::vector<std::uint8_t>(8 * 6 * 3, 128)};
+    std::optional<std::u16string> failure;
+    int captures = 0;
+    std::function<void()> onCapture;  // runs at the capture, before its result
+    platform::RgbPicture CaptureScreen() override {
+        ++captures;
+        if (onCapture) onCapture();
+        if (failure) throw Failure(*failure);
+        return picture;
     }
 };
 
@@ -243,8 +260,9 @@ struct FakePlatform {
     WindowFinder windows;
     Dialogs dialogs;
     ProcessRunner processes;
+    Screen screen;
     platform::ScopedServices installed{platform::Services{&process, &shell, &files, &codePage, &locale, &clock,
-                                                          &registry, &windows, &dialogs, &processes}};
+                                                          &registry, &windows, &dialogs, &processes, &screen}};
 
     // Arguments after the executable's own path.
     void SetArguments(std::vector<std::u16string> args) {

@@ -86,6 +86,14 @@ TEST(Win32GetDosOutput, ACommandThatNeverEndsIsEndedAtTheLimitWithItsOutputSoFar
     EXPECT_FALSE(probe.Running());
 }
 
+TEST(Win32GetDosOutput, TellsTheStatusOfACommandOnlyWhenItEndedByItself) {
+    platform::Win32ProcessRunner runner;
+    EXPECT_EQ(runner.RunCommandLine(u"exit /b 3", ProbeFolder(), 30s).exitCode, 3);
+    EXPECT_EQ(runner.RunCommandLine(u"echo ok", ProbeFolder(), 30s).exitCode, 0);
+    SleepingProbe probe(L"TarvenixStatus");
+    EXPECT_EQ(runner.RunCommandLine(probe.Command(), ProbeFolder(), 500ms).exitCode, std::nullopt);
+}
+
 TEST(Win32GetDosOutput, AProgramLeftHoldingThePipeDoesNotHoldTheCaller) {
     SleepingProbe probe(L"TarvenixDetached");
     const auto start = Clock::now();

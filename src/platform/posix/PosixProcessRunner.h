@@ -8,8 +8,8 @@ namespace platform {
 // so a bare tool name in the line is found there.
 class PosixProcessRunner : public IProcessRunner {
 public:
-    std::u16string GetDosOutput(const std::u16string& commandLine, const std::u16string& workFolder,
-                                std::chrono::milliseconds limit) override;
+    CommandOutcome RunCommandLine(const std::u16string& commandLine, const std::u16string& workFolder,
+                                  std::chrono::milliseconds limit) override;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/posix/PosixProcessEnvironment.h"
 #include "platform/posix/PosixProcessRunner.h"
 #include "platform/posix/PosixRegistry.h"
+#include "platform/posix/PosixScreen.h"
 #include "platform/posix/PosixShell.h"
 #include "platform/posix/PosixWindowFinder.h"
 
@@ -23,8 +24,9 @@ const Services& NativeServices() {
     static PosixWindowFinder windows;
     static ConsoleDialogs dialogs;
     static PosixProcessRunner processes;
+    static PosixScreen screen;
     static const Services services{&process, &shell, &files, &codePage, &locale,
-                                   &clock, &registry, &windows, &dialogs, &processes};
+                                   &clock, &registry, &windows, &dialogs, &processes, &screen};
     return services;
 }
 

@@ -22,16 +22,17 @@ DWORD MillisecondsUntil(Clock::time_point deadline) {
 
 }  // namespace
 
-std::u16string Win32ProcessRunner::GetDosOutput(const std::u16string& commandLine, const std::u16string& workFolder,
-                                                std::chrono::milliseconds limit) {
-    std::u16string result;
+CommandOutcome Win32ProcessRunner::RunCommandLine(const std::u16string& commandLine, const std::u16string& workFolder,
+                                                  std::chrono::milliseconds limit) {
+    CommandOutcome outcome;
+    std::u16string& result = outcome.output;
 
     SECURITY_ATTRIBUTES security{};
     security.nLength = sizeof security;
     security.lpSecurityDescriptor = nullptr;
     security.bInheritHandle = TRUE;
     HANDLE readHandle = nullptr, writeHandle = nullptr;
-    if (!::CreatePipe(&readHandle, &writeHandle, &security, 0)) return result;
+    if (!::CreatePipe(&readHandle, &writeHandle, &security, 0)) return outcome;
     UniqueHandle readEnd(readHandle);
     UniqueHandle writeEnd(writeHandle);
 
@@ -48,7 +49,7 @@ std::u16string Win32ProcessRunner::GetDosOutput(const std::u16string& commandLin
     const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                           workFolder.empty() ? nullptr : Wide(workFolder), &startup, &process);
     writeEnd.Reset();  // only the child writes; its end of the pipe then tells us when it is done
-    if (!started) return result;
+    if (!started) return outcome;
     UniqueHandle processHandle(process.hProcess);
     UniqueHandle threadHandle(process.hThread);
 
@@ -59,7 +60,9 @@ std::u16string Win32ProcessRunner::GetDosOutput(const std::u16string& commandLin
 
     Win32CodePage codePage;
     const auto deadline = Clock::now() + std::clamp<std::chrono::milliseconds>(limit, std::chrono::milliseconds(0), std::chrono::hours(24 * 365));
+    bool endedHere = false;  // then its exit code is ours, not the command's
     auto endChild = [&] {
+        endedHere = true;
         if (inJob) ::TerminateJobObject(job.Get(), 1);
         else ::TerminateProcess(processHandle.Get(), 1);
         ::WaitForSingleObject(processHandle.Get(), 5000);
@@ -91,7 +94,10 @@ std::u16string Win32ProcessRunner::GetDosOutput(const std::u16string& commandLin
     // The pipe may close before the command ends (it can close its output).
     if (!ended && ::WaitForSingleObject(processHandle.Get(), MillisecondsUntil(deadline)) != WAIT_OBJECT_0)
         endChild();
-    return result;
+    // Unless ended here, the interpreter has ended by now.
+    DWORD code = 0;
+    if (!endedHere && ::GetExitCodeProcess(processHandle.Get(), &code)) outcome.exitCode = static_cast<int>(code);
+    return outcome;
 }
 
 }  // namespace platform

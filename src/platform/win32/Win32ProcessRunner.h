@@ -11,8 +11,8 @@ namespace platform {
 // the limit.
 class Win32ProcessRunner : public IProcessRunner {
 public:
-    std::u16string GetDosOutput(const std::u16string& commandLine, const std::u16string& workFolder,
-                                std::chrono::milliseconds limit) override;
+    CommandOutcome RunCommandLine(const std::u16string& commandLine, const std::u16string& workFolder,
+                                  std::chrono::milliseconds limit) override;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/win32/Win32ProcessEnvironment.h"
 #include "platform/win32/Win32ProcessRunner.h"
 #include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32WindowFinder.h"
 
@@ -23,8 +24,9 @@ const Services& NativeServices() {
     static Win32WindowFinder windows;
     static Win32Dialogs dialogs;
     static Win32ProcessRunner processes;
+    static Win32Screen screen;
     static const Services services{&process, &shell, &files, &codePage, &locale,
-                                   &clock, &registry, &windows, &dialogs, &processes};
+                                   &clock, &registry, &windows, &dialogs, &processes, &screen};
     return services;
 }
 

@@ -53,13 +53,15 @@ void TnTarvenixAnyDesk::Conectar(const std::u16string&) {
 
     const std::u16string query = AnyDeskIdQuery(PegarExeObrigatorio(), idFile);
     log += query + u"\r\n";
-    const std::u16string output = TnTarvenixUtils::GetDosOutput(query, folder);
+    const ToolLineResult run = TnTarvenixUtils::RunToolLine(query, folder);
     services.clock->Sleep(kIdFileSettleMilliseconds);
 
     std::u16string id;
     if (services.files->FileExists(idFile)) id = Trim(TnTarvenixUtils::PegarConteudoArquivo(idFile));
-    if (!Trim(id).empty()) {
-        log += output + u"\r\n";
+    // A failed query may leave an earlier answer behind; it does not count.
+    const bool answered = !run.Failed() && !Trim(id).empty();
+    if (answered) {
+        log += run.output + u"\r\n";
         log += u"Endereço anydesk cliente: " + id;
         ReportToAttendant(u"Cliente solicitou conexão remota via AnyDesk. Endereço: " + id);
     } else {
@@ -68,8 +70,10 @@ void TnTarvenixAnyDesk::Conectar(const std::u16string&) {
     try {
         TnTarvenixUtils::GravarArquivo(log, TnTarvenixUtils::WritableFolder() + u"loganydesk.txt", false);
     } catch (const std::exception&) {
-        // The log is a convenience; the attendant has the id already.
+        // The log is a convenience; the attendant has been told either way.
     }
+    // Without an address the attendant would wait for one that never comes.
+    if (!answered) ReportFailure(run.output);
 }
 
 void TnTarvenixAnyDesk::Desconectar(const std::u16string&) {}

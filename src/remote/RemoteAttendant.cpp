@@ -13,6 +13,14 @@ TNotificacao CriarNotificacaoAtendente(RunPageScript runScript) {
         });
 }
 
+TNotificacao CriarAvisoFalhaAtendente(RunPageScript runScript) {
+    return std::make_shared<std::function<void(const std::u16string&)>>(
+        [runScript = std::move(runScript)](const std::u16string& text) {
+            runScript(u"notifyEvent(\"Não foi possível iniciar a conexão remota\", true);");
+            runScript(u"sendInteractionToAttendant(\"" + EscapeForScriptString(text) + u"\")");
+        });
+}
+
 namespace {
 
 std::u16string RemoteAccessQuestion(TnTarvenixRemoteConnection& connection, const std::u16string& address) {
@@ -27,22 +35,21 @@ std::u16string RemoteAccessQuestion(TnTarvenixRemoteConnection& connection, cons
 void ConectarAtendenteVNC(const TStringArray& fields, RunPageScript runScript, platform::IDialogs* dialogs,
                           const AskUser& allow) {
     if (fields.size() < 2) return;
-    const std::u16string parameters = u"ip=" + fields[1];
-    if (fields.size() == 2) {
-        if (!AcceptAttendantAddress(fields[1], dialogs)) return;
-        if (allow && !allow(RemoteAccessQuestion(*TnTarvenixUtils::CriarObjVNC(u"real"), fields[1]))) return;
-        TnTarvenixUtils::ConectarVNC(u"real", parameters, dialogs);
-        return;
-    }
-    auto connection = TnTarvenixUtils::CriarObjVNC(fields[2]);
+    // Without a type key: RealVNC, which then tells the attendant nothing
+    // when it starts.
+    const bool named = fields.size() > 2;
+    auto connection = TnTarvenixUtils::CriarObjVNC(named ? fields[2] : u"real");
     if (!connection) return;
     // The VNC tools put the address into their command lines; AnyDesk has no
     // use for it.
     if (dynamic_cast<TnTarvenixVNC*>(connection.get()) && !AcceptAttendantAddress(fields[1], dialogs)) return;
     if (allow && !allow(RemoteAccessQuestion(*connection, fields[1]))) return;
-    connection->SetDoNotificacao(CriarNotificacaoAtendente(std::move(runScript)));
+    if (named) connection->SetDoNotificacao(CriarNotificacaoAtendente(runScript));
+    // Told in either form: the attendant would otherwise wait for a
+    // connection that never comes.
+    connection->SetFailureReport(CriarAvisoFalhaAtendente(std::move(runScript)));
     connection->SetDialogs(dialogs);
-    connection->Conectar(parameters);
+    connection->Conectar(u"ip=" + fields[1]);
 }
 
 void CloseVNCConnection(platform::IDialogs* dialogs) { TnTarvenixUtils::DesconectarVNC(u"real", u"", dialogs); }

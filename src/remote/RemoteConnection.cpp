@@ -5,8 +5,16 @@
 #include "remote/ToolLocations.h"
 #include "remote/VncConnectors.h"
 #include "support/LocalFiles.h"
+#include "text/ScriptText.h"
+#include "text/TextUtils.h"
+
+#include <exception>
 
 namespace {
+
+// Enough of a tool's output for its reason: x11vnc names it after a few
+// lines of its own and before its long advice.
+constexpr std::size_t kLoggedOutputLimit = 1000;
 
 // Everything up to and including the last folder delimiter.
 std::u16string PathPart(std::u16string_view path) {
@@ -37,6 +45,17 @@ platform::IDialogs& TnTarvenixRemoteConnection::Dialogs() const {
 
 void TnTarvenixRemoteConnection::ReportToAttendant(const std::u16string& text) {
     if (FDoNotificacao && *FDoNotificacao) (*FDoNotificacao)(text);
+}
+
+void TnTarvenixRemoteConnection::ReportFailure(const std::u16string& toolOutput) {
+    const std::u16string nome = PegarNome();
+    // The attendant first: the warning holds this thread until it is answered.
+    if (failureReport_ && *failureReport_)
+        (*failureReport_)(u"Cliente não conseguiu iniciar a conexão remota via " + nome + u".");
+    std::u16string text = u"Não foi possível iniciar o acesso remoto com o " + nome + u".";
+    if (const std::u16string advice = remote_tools::FailureAdvice(toolOutput); !advice.empty())
+        text += u"\n\n" + advice;
+    Dialogs().MessageDlg(text, platform::DialogKind::Warning, {platform::DialogButton::OK}, {}, std::nullopt);
 }
 
 namespace TnTarvenixUtils {
@@ -98,6 +117,19 @@ std::u16string PegarPathPasta(const TStringArray& _APathsPossiveis, const std::u
 
 std::u16string GetDosOutput(const std::u16string& CommandLine, const std::u16string& Work) {
     return platform::Current().processes->GetDosOutput(CommandLine, Work, kCommandLineLimit);
+}
+
+ToolLineResult RunToolLine(const std::u16string& CommandLine, const std::u16string& Work) {
+    ToolLineResult result{platform::Current().processes->RunCommandLine(CommandLine, Work, kCommandLineLimit)};
+    if (!result.Failed()) return result;
+    // The log is a diagnostic; the failure is reported all the same.
+    try {
+        LogarAcoesTarvenix(u"Ferramenta de acesso remoto terminou com o código " + IntToText(*result.exitCode) +
+                           u": " + QuotedForLog(CommandLine) + u", saída " +
+                           QuotedForLog(Trim(result.output), kLoggedOutputLimit));
+    } catch (const std::exception&) {
+    }
+    return result;
 }
 
 }  // namespace TnTarvenixUtils

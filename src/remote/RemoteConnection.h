@@ -4,6 +4,7 @@
 // tools' command lines.
 
 #include "platform/Dialogs.h"
+#include "platform/ProcessRunner.h"
 #include "text/StringArray.h"
 
 #include <chrono>
@@ -14,12 +15,20 @@
 // Reports a short message to the attendant.
 using TNotificacao = std::shared_ptr<std::function<void(const std::u16string&)>>;
 
+// How one tool command line ended. Only a status of its own that is not
+// zero is a failure: a line ended at the bound may still have done its work.
+struct ToolLineResult : platform::CommandOutcome {
+    bool Failed() const { return exitCode.value_or(0) != 0; }
+};
+
 class TnTarvenixRemoteConnection {
 public:
     virtual ~TnTarvenixRemoteConnection() = default;
 
     const TNotificacao& DoNotificacao() const { return FDoNotificacao; }
     void SetDoNotificacao(TNotificacao value) { FDoNotificacao = std::move(value); }
+    // Tells the attendant that the tool could not be started.
+    void SetFailureReport(TNotificacao value) { failureReport_ = std::move(value); }
     // The dialogs the connector shows (its prompts and messages): those in
     // force unless the creator gives others, such as a command's.
     platform::IDialogs& Dialogs() const;
@@ -37,9 +46,14 @@ public:
 protected:
     // Sends `text` to the attendant when a callback is set.
     void ReportToAttendant(const std::u16string& text);
+    // The tool could not be started: the attendant is told, when a report
+    // is set, and the user is warned, with advice when `toolOutput` names a
+    // cause they can remedy.
+    void ReportFailure(const std::u16string& toolOutput);
 
 private:
     TNotificacao FDoNotificacao;
+    TNotificacao failureReport_;
     platform::IDialogs* dialogs_ = nullptr;
 };
 
@@ -70,5 +84,8 @@ std::u16string PegarPathPasta(const TStringArray& _APathsPossiveis, const std::u
 // Runs a line through the command interpreter in `Work` and returns its
 // standard output and error; a line still running after the bound is ended.
 std::u16string GetDosOutput(const std::u16string& CommandLine, const std::u16string& Work);
+// The same, with how the line ended. A failed line is written to the action
+// log with the tool's own message.
+ToolLineResult RunToolLine(const std::u16string& CommandLine, const std::u16string& Work);
 
 }  // namespace TnTarvenixUtils

@@ -47,4 +47,8 @@ std::u16string RealVncDisconnectLine();
 // blanks and other special characters in it do not split a redirection.
 std::u16string QuoteForCommandInterpreter(std::u16string_view path);
 
+// What the user can do about a tool's failure, told by the tool's output;
+// empty when the output names no such cause.
+std::u16string FailureAdvice(std::u16string_view toolOutput);
+
 }  // namespace remote_tools

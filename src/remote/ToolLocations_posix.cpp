@@ -8,13 +8,15 @@
 // the reverse connection cannot be made (-coe). Disconnecting asks the
 // running server to stop through the display (-R stop). The address is
 // always quoted: a bracketed IPv6 address would otherwise be a file-name
-// pattern for the shell.
+// pattern for the shell. No -quiet: it silences the very lines that say why
+// x11vnc cannot start (a Wayland session, no display), and a failed start is
+// logged with them.
 
 namespace remote_tools {
 
 namespace {
 
-constexpr std::u16string_view kServeReverse = u"x11vnc -bg -quiet -nopw -shared -rfbport 0 -coe ";
+constexpr std::u16string_view kServeReverse = u"x11vnc -bg -nopw -shared -rfbport 0 -coe ";
 constexpr std::u16string_view kStop = u"x11vnc -R stop";
 
 // x11vnc writes host:port; RealVNC's host::port would make it read port 0.
@@ -60,6 +62,13 @@ std::u16string QuoteForCommandInterpreter(std::u16string_view path) {
     std::u16string quoted = u"'";
     for (char16_t c : path) quoted += c == u'\'' ? std::u16string(u"'\\''") : std::u16string(1, c);
     return quoted + u"'";
+}
+
+// x11vnc is an X11 client; under Wayland it refuses to start and says so.
+std::u16string FailureAdvice(std::u16string_view toolOutput) {
+    if (toolOutput.find(u"Wayland") == std::u16string_view::npos) return {};
+    return u"A sessão gráfica deste computador é Wayland, que o acesso remoto não consegue compartilhar. Saia "
+           u"da sessão e entre de novo escolhendo uma sessão Xorg (X11) na tela de entrada.";
 }
 
 }  // namespace remote_tools

@@ -50,4 +50,6 @@ std::u16string QuoteForCommandInterpreter(std::u16string_view path) {
     return u"\"" + std::u16string(path) + u"\"";
 }
 
+std::u16string FailureAdvice(std::u16string_view) { return {}; }
+
 }  // namespace remote_tools

@@ -24,7 +24,10 @@ bool AcceptParameterValues(const std::u16string& parameters, platform::IDialogs&
 void TnTarvenixVNC::Conectar(const std::u16string& _AParameters) {
     if (!AcceptParameterValues(_AParameters, Dialogs())) return;
     FParameters = _AParameters;
-    ExecutarComandos(PegarComandosConectar());
+    // The lines before the last prepare the server and may fail harmlessly
+    // when that is done already; the last one makes the connection.
+    const ToolLineResult last = ExecutarComandos(PegarComandosConectar());
+    if (last.Failed()) ReportFailure(last.output);
 }
 
 void TnTarvenixVNC::Desconectar(const std::u16string& _AParameters) {
@@ -33,13 +36,15 @@ void TnTarvenixVNC::Desconectar(const std::u16string& _AParameters) {
     ExecutarComandos(PegarComandosDesconectar());
 }
 
-void TnTarvenixVNC::ExecutarComandos(const TStringArray& list) {
+ToolLineResult TnTarvenixVNC::ExecutarComandos(const TStringArray& list) {
     FPathPastaVNC = PegarPastaAplicativo();
-    if (FPathPastaVNC.empty()) return;
+    if (FPathPastaVNC.empty()) return {};
     TStringArray expanded;
     expanded.reserve(list.size());
     for (const auto& line : list) expanded.push_back(AplicarParametros(line));
-    for (const auto& line : expanded) TnTarvenixUtils::GetDosOutput(line, FPathPastaVNC);
+    ToolLineResult last;
+    for (const auto& line : expanded) last = TnTarvenixUtils::RunToolLine(line, FPathPastaVNC);
+    return last;
 }
 
 std::u16string TnTarvenixVNC::AplicarParametros(const std::u16string& line) const {
@@ -82,12 +87,13 @@ void TnTarvenixVNCRealVNC::Conectar(const std::u16string& _AParameters) {
     const std::u16string folder = PegarPastaAplicativo();
     if (folder.empty()) return;
     const std::u16string commandLine = remote_tools::RealVncIConnectLine(RealVncAddress(_AParameters));
-    std::u16string log = u"\r\n" + commandLine;
-    log += u"\r\n" + TnTarvenixUtils::GetDosOutput(commandLine, folder);
-    ReportToAttendant(u"Cliente tentando conectar via VNC...");
+    const ToolLineResult run = TnTarvenixUtils::RunToolLine(commandLine, folder);
+    const std::u16string log = u"\r\n" + commandLine + u"\r\n" + run.output;
+    if (!run.Failed()) ReportToAttendant(u"Cliente tentando conectar via VNC...");
     try {
         TnTarvenixUtils::GravarArquivo(log, TnTarvenixUtils::WritableFolder() + u"logvnc.txt", false);
     } catch (const std::exception& failure) {
         Dialogs().ShowMessage(MessageOf(failure));
     }
+    if (run.Failed()) ReportFailure(run.output);
 }

@@ -13,7 +13,9 @@ public:
     virtual TStringArray PegarComandosConectar() = 0;
     virtual TStringArray PegarComandosDesconectar() = 0;
 
-    void ExecutarComandos(const TStringArray& list);
+    // Runs the lines in order in the tool's folder; answers how the last one
+    // ended (an empty line when nothing ran).
+    ToolLineResult ExecutarComandos(const TStringArray& list);
     // Fills each {key} placeholder once from the current parameter text.
     std::u16string AplicarParametros(const std::u16string& line) const;
 

@@ -71,7 +71,7 @@ TEST_F(AnyDesk, WindowThatNeverShowsFailsAfterTenPolls) {
     EXPECT_TRUE(notified.empty());
 }
 
-TEST_F(AnyDesk, MissingOrBlankIdIsLoggedAndNotReported) {
+TEST_F(AnyDesk, MissingOrBlankIdIsLoggedAndReportedAsAFailure) {
     os.windows.windows[u"AnyDesk"] = 42;
     anydesk.Conectar(u"");
     EXPECT_EQ(FileBytes(logPath), ToUtf8(query) + "\r\nERRO - NAO PODE OBTER ENDERECO\r\n");
@@ -80,6 +80,8 @@ TEST_F(AnyDesk, MissingOrBlankIdIsLoggedAndNotReported) {
     EXPECT_EQ(FileBytes(logPath), ToUtf8(query) + "\r\nERRO - NAO PODE OBTER ENDERECO\r\n");
     EXPECT_TRUE(notified.empty());
     EXPECT_TRUE(os.dialogs.messages.empty());
+    ASSERT_EQ(os.dialogs.shown.size(), 2u);
+    EXPECT_EQ(os.dialogs.shown[1].text, u"Não foi possível iniciar o acesso remoto com o AnyDesk.");
 }
 
 TEST_F(AnyDesk, LeftoverIdFileIsReadAgainAndLogFailureIsIgnored) {

@@ -68,6 +68,7 @@ TEST_F(Refusal, APayloadIsRefusedBeforeAToolIsEvenLookedFor) {
 
 TEST_F(Refusal, AnyDeskHasNoUseForTheAddressAndConnectorsCheckTheirOwnValues) {
     Install(remote_tools::AnyDeskFolders().front(), remote_tools::AnyDeskExecutable());
+    os.files.files[ProgramFolder() + u"temp" + kSep + u"a.txt"] = "123";
     ConectarAtendenteVNC({u"ConnectRemoteAttendantListening", u"", u"anydesk"}, run);
     EXPECT_EQ(os.processes.runs.size(), 1u);
     EXPECT_TRUE(os.dialogs.shown.empty());

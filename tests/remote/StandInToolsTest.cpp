@@ -32,6 +32,7 @@ protected:
     fakes::WindowFinder windows;
     fakes::Clock clock;
     fakes::Shell shell;
+    fakes::HidingFileSystem files;
     platform::ScopedServices installed{[this] {
         platform::Services s;
         s.process = &process;
@@ -39,6 +40,7 @@ protected:
         s.windows = &windows;
         s.clock = &clock;
         s.shell = &shell;
+        s.files = &files;
         return s;
     }()};
     std::vector<std::u16string> notified;
@@ -55,6 +57,14 @@ protected:
                     "echo \"$(basename \"$PWD\") $*\" >> '" + record + "'\nprintf '" + output + "'");
     }
     std::string Recorded() const { return fakes::TempFolder::Read(record); }
+    // The VNC tools are found only in `folder`, through the path files: the
+    // connectors that the page's command creates run the stand-ins there.
+    void VncToolsOnlyIn(const std::string& folder) {
+        for (const auto& f : remote_tools::TightVncFolders()) files.hidden.insert(f);
+        for (const auto& f : remote_tools::RealVncFolders()) files.hidden.insert(f);
+        temp.Write("pasta d'água com espaço/pathtightvnc.txt", temp.Folder(folder) + "\r\n");
+        temp.Write("pasta d'água com espaço/pathvnc.txt", temp.Folder(folder) + "\r\n");
+    }
 };
 
 TEST_F(StandIn, TightRunsItsLinesInTheFirstFolderHoldingIt) {
@@ -65,7 +75,7 @@ TEST_F(StandIn, TightRunsItsLinesInTheFirstFolderHoldingIt) {
     InFolders<TnTarvenixVNCTightVNC> tight;
     tight.folders = {FromUtf8(temp.Folder("a")), FromUtf8(temp.Folder("b")), FromUtf8(temp.Folder("c"))};
     tight.Conectar(u"ip=10.0.0.5;ip=10.0.0.6");
-    EXPECT_EQ(Recorded(), "b -bg -quiet -nopw -shared -rfbport 0 -coe 10.0.0.5\n");
+    EXPECT_EQ(Recorded(), "b -bg -nopw -shared -rfbport 0 -coe 10.0.0.5\n");
 }
 
 TEST_F(StandIn, RealLogHoldsTheLineAndTheToolsOutputInTheCodePage) {
@@ -76,7 +86,7 @@ TEST_F(StandIn, RealLogHoldsTheLineAndTheToolsOutputInTheCodePage) {
     real.SetDoNotificacao(callback);
     real.Conectar(u"ip=127.0.0.1:5599");
     const std::u16string line = remote_tools::RealVncIConnectLine(u"127.0.0.1::5599");
-    EXPECT_EQ(Recorded(), "vnc -bg -quiet -nopw -shared -rfbport 0 -coe 127.0.0.1:5599\n");
+    EXPECT_EQ(Recorded(), "vnc -bg -nopw -shared -rfbport 0 -coe 127.0.0.1:5599\n");
     EXPECT_EQ(fakes::TempFolder::Read(program + "logvnc.txt"), "\r\n" + ToUtf8(line) + "\r\nconectado \xE9\r\n");
     EXPECT_EQ(notified.size(), 1u);
 }
@@ -102,19 +112,9 @@ TEST_F(StandIn, AnyDeskInAProgramFolderWithBlanksAndQuotesLeavesItsIdWhereItIsRe
 // /bin/sh: an attack never reaches a command line, and a real address
 // arrives as exactly one argument.
 TEST_F(StandIn, AnAddressReachesTheToolAsOneArgumentOrNotAtAll) {
-    fakes::HidingFileSystem files;
-    for (const auto& folder : remote_tools::TightVncFolders()) files.hidden.insert(folder);
-    for (const auto& folder : remote_tools::RealVncFolders()) files.hidden.insert(folder);
-    platform::ScopedServices hiding([&] {
-        platform::Services s;
-        s.files = &files;
-        return s;
-    }());
-    const std::string tools = temp.Folder("ferramentas");
+    VncToolsOnlyIn("ferramentas");
     temp.Script("ferramentas/x11vnc", "for a in \"$@\"; do printf '[%s]' \"$a\"; done >> '" + record +
                                           "'\necho >> '" + record + "'");
-    temp.Write("pasta d'água com espaço/pathtightvnc.txt", tools + "\r\n");
-    temp.Write("pasta d'água com espaço/pathvnc.txt", tools + "\r\n");
     std::vector<std::u16string> scripts;
     auto send = [&](const std::u16string& address, const std::u16string& rest) {
         const auto fields = TnTarvenixUtils::StrToStrArray(u"ConnectRemoteAttendantListening|" + address + rest, u'|');
@@ -133,10 +133,46 @@ TEST_F(StandIn, AnAddressReachesTheToolAsOneArgumentOrNotAtAll) {
     for (const std::u16string address : {u"10.0.0.5:5500", u"fe80::1", u"[fe80::1]:5500", u"atendente.example"}) {
         for (const std::u16string rest : {u"", u"|tight", u"|real"}) {
             send(address, rest);
-            expected += "[-bg][-quiet][-nopw][-shared][-rfbport][0][-coe][" + ToUtf8(address) + "]\n";
+            expected += "[-bg][-nopw][-shared][-rfbport][0][-coe][" + ToUtf8(address) + "]\n";
         }
     }
     EXPECT_EQ(Recorded(), expected);
+}
+
+// x11vnc refuses a Wayland session at once and says why only in its error
+// output: the user, the page and the action log learn of it, and nothing
+// goes on as if the attendant were being reached.
+TEST_F(StandIn, AToolThatEndsAtOnceWithAFailureIsReportedToUserPageAndLog) {
+    VncToolsOnlyIn("ferramentas");
+    temp.Script("ferramentas/x11vnc",
+                "echo \"$*\" >> '" + record + "'\necho '09:07:01 Wayland display server detected.' >&2\nexit 1");
+    temp.Write("pasta d'água com espaço/logar_Tarvenix", "");
+    // The action log lies in the current folder's "temp".
+    struct Back {
+        std::filesystem::path to = std::filesystem::current_path();
+        ~Back() { std::filesystem::current_path(to); }
+    } back;
+    std::filesystem::create_directories(temp.Path("temp"));
+    std::filesystem::current_path(temp.Path());
+    std::vector<std::u16string> scripts;
+    for (const std::u16string fields : {u"|10.0.0.5:5500|tight", u"|10.0.0.5:5500"})
+        ConectarAtendenteVNC(TnTarvenixUtils::StrToStrArray(u"ConnectRemoteAttendantListening" + fields, u'|'),
+                             [&](const std::u16string& s) { scripts.push_back(s); });
+
+    EXPECT_EQ(Recorded(),
+              "-bg -nopw -shared -rfbport 0 -coe 10.0.0.5:5500\n-bg -nopw -shared -rfbport 0 -coe 10.0.0.5:5500\n");
+    const std::u16string failed = u"notifyEvent(\"Não foi possível iniciar a conexão remota\", true);";
+    EXPECT_EQ(
+        scripts,
+        (std::vector<std::u16string>{
+            failed, u"sendInteractionToAttendant(\"Cliente não conseguiu iniciar a conexão remota via Tight VNC.\")",
+            failed, u"sendInteractionToAttendant(\"Cliente não conseguiu iniciar a conexão remota via Real VNC.\")"}));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Warning);
+    EXPECT_EQ(dialogs.shown[0].text.rfind(u"Não foi possível iniciar o acesso remoto com o Tight VNC.\n\n", 0), 0u);
+    EXPECT_NE(dialogs.shown[0].text.find(u"sessão Xorg (X11)"), std::u16string::npos);
+    const std::string log = fakes::TempFolder::Read(temp.Path("temp/TarvenixLog.txt"));
+    EXPECT_NE(log.find("\"09:07:01 Wayland display server detected.\""), std::string::npos) << log;
 }
 
 }  // namespace

@@ -92,6 +92,26 @@ TEST_F(Vnc, RealLogWriteFailureIsShownAfterTheAttendantWasTold) {
     EXPECT_NE(os.dialogs.messages[0].find(logPath), std::u16string::npos);
 }
 
+// Only a status of the tool's own that is not zero counts; a line ended at
+// the bound may still have reached the attendant.
+TEST_F(Vnc, AConnectLineThatFailsIsReportedInsteadOfAConnection) {
+    os.processes.exitCode = 1;
+    auto real = TnTarvenixUtils::CriarObjVNC(u"real");
+    real->SetDoNotificacao(callback);
+    real->Conectar(u"ip=10.0.0.5");
+    TnTarvenixUtils::ConectarVNC(u"tight", u"ip=10.0.0.5");
+    EXPECT_TRUE(notified.empty());
+    ASSERT_EQ(os.dialogs.shown.size(), 2u);
+    EXPECT_EQ(os.dialogs.shown[0].text, u"Não foi possível iniciar o acesso remoto com o Real VNC.");
+    EXPECT_EQ(os.dialogs.shown[1].text, u"Não foi possível iniciar o acesso remoto com o Tight VNC.");
+
+    os.processes.exitCode = std::nullopt;
+    real->Conectar(u"ip=10.0.0.5");
+    TnTarvenixUtils::ConectarVNC(u"tight", u"ip=10.0.0.5");
+    EXPECT_EQ(notified.size(), 1u);
+    EXPECT_EQ(os.dialogs.shown.size(), 2u);
+}
+
 TEST_F(Vnc, ToolNotChosenRunsReportsAndLogsNothing) {
     os.files.directories.clear();
     auto real = TnTarvenixUtils::CriarObjVNC(u"real");

@@ -3,10 +3,10 @@
 // benchmark's own: what the page sends goes through the bridge, the command
 // thread and back to the page as script, as in the program.
 
-#include "browser/EngineStart.h"
-#include "browser/TChromiumWindow.h"
+#include "browser/qt/EngineStart.h"
+#include "browser/qt/TChromiumWindow.h"
 #include "platform/Platform.h"
-#include "windows/nFrmChatTarvenixClient_U.h"
+#include "windows/qt/nFrmChatTarvenixClient_U.h"
 
 #include <httplib.h>
 

@@ -1,18 +1,18 @@
 // The program entry: the operating-system gate, the engine start and the one
 // request of this process.
 
-#include "browser/ClosedPages.h"
-#include "browser/Downloads.h"
-#include "browser/EngineStart.h"
-#include "browser/TChromiumWindow.h"
+#include "browser/qt/ClosedPages.h"
+#include "browser/qt/Downloads.h"
+#include "browser/qt/EngineStart.h"
+#include "browser/qt/TChromiumWindow.h"
 #include "platform/Platform.h"
 #include "platform/ProcessEnd.h"
 #include "startup/ProgramStart.h"
 #include "startup/nRequestHandlers_U.h"
 #include "support/LocalFiles.h"
-#include "windows/LanguageSetup.h"
-#include "windows/QtDialogs.h"
-#include "windows/QtRequestWindowFactory.h"
+#include "windows/qt/LanguageSetup.h"
+#include "windows/qt/QtDialogs.h"
+#include "windows/qt/QtRequestWindowFactory.h"
 
 #include <QApplication>
 #include <QString>

@@ -5,7 +5,9 @@
 // the chat's first load ended (after the service's own redirects). An
 // embedded widget, an advert or a page the chat was navigated to may not.
 //
-// Free of Qt: the engine layer turns addresses into WebOrigin values.
+// Free of Qt: the engine layer hands over addresses as they are written.
+
+#include "text/WebAddress.h"
 
 #include <optional>
 #include <string>
@@ -13,12 +15,9 @@
 
 namespace engine {
 
-// What decides an address's site, as the engine reports it.
-struct WebOrigin {
-    std::string scheme;  // lower case
-    std::string host;    // lower case, IDN in its ASCII form, IPv6 without brackets
-    int port = -1;       // -1: the scheme's default
-};
+// What decides an address's site: scheme and host in lower case (IDN in its
+// ASCII form, IPv6 without brackets), the port (-1: the scheme's default).
+using WebOrigin = AddressParts;
 
 // A site: for a name, the scheme and the registrable domain taken from the
 // public suffix list (the host itself when the list gives none); for an IP

@@ -2,8 +2,9 @@
 
 namespace engine {
 
-void UserActs::Acted(Clock::time_point now) {
+void UserActs::Acted(Clock::time_point now, bool pointer) {
     last_ = now;
+    pointer_ = pointer;
     addressUsed_ = false;
     screenUsed_ = false;
 }
@@ -13,7 +14,7 @@ bool UserActs::MayLetOutAddress(Clock::time_point now) const { return Recent(now
 void UserActs::AddressLetOut() { addressUsed_ = true; }
 
 bool UserActs::TakeForScreen(Clock::time_point now) {
-    if (!Recent(now) || screenUsed_) return false;
+    if (!Recent(now) || !pointer_ || screenUsed_) return false;
     screenUsed_ = true;
     return true;
 }

@@ -1,11 +1,13 @@
 #include "commands/ChatWindowAdapter.h"
 
+#include "platform/Platform.h"
 #include "remote/RemoteAttendant.h"
 #include "text/Failure.h"
 
 ChatWindowAdapter::ChatWindowAdapter(IChatWindowOperations& window, WindowThread::Poster post,
-                                     platform::IDialogs& shown)
+                                     platform::IDialogs& shown, std::u16string urlRoot)
     : window_(window),
+      urlRoot_(std::move(urlRoot)),
       windowThread_(WindowThread::Create(std::move(post))),
       shown_(shown),
       dialogs_(windowThread_, shown),
@@ -57,11 +59,7 @@ void ChatWindowAdapter::SetConfirmarSair(bool value) {
 }
 
 bool ChatWindowAdapter::UserAllows(std::u16string_view kind, const std::u16string& question) {
-    const auto ask = [&] {
-        bool allowed = false;
-        OnWindow([&](IChatWindowOperations& window) { allowed = window.AskToAllow(question); });
-        return allowed;
-    };
+    const auto ask = [&] { return AskToAllow(dialogs_, question); };
     return consent_.Allows(kind, question, ask, ScreenConsent::Clock::now());
 }
 
@@ -71,10 +69,9 @@ platform::WindowHandle ChatWindowAdapter::ChatWindowHandle() {
     return handle;
 }
 
-void ChatWindowAdapter::ConectarAtendenteVNC(const TStringArray& fields, bool userActed) {
-    AskUser allow;
-    if (!userActed)
-        allow = [this, &fields](const std::u16string& question) { return UserAllows(fields[0], question); };
+void ChatWindowAdapter::ConectarAtendenteVNC(const TStringArray& fields) {
+    // Remote assistance hands the whole machine over: the user is always asked.
+    const AskUser allow = [this, &fields](const std::u16string& question) { return UserAllows(fields[0], question); };
     ::ConectarAtendenteVNC(fields, [this](const std::u16string& script) { RunScript(script); }, &dialogs_, allow);
 }
 
@@ -97,13 +94,12 @@ void ChatWindowAdapter::RepaintBrowser() {
 }
 
 RgbPicture ChatWindowAdapter::CaptureScreen() {
-    RgbPicture picture;
-    if (!OnWindow([&](IChatWindowOperations& window) { picture = window.CaptureScreen(); }))
-        throw Failure(u"A janela do atendimento foi fechada.");
-    return picture;
+    // Nothing of the screen is taken once the window has closed.
+    if (windowThread_->Closed()) throw Failure(u"A janela do atendimento foi fechada.");
+    return platform::Current().screen->CaptureScreen();
 }
 
-std::u16string ChatWindowAdapter::GetUrlRoot() { return window_.ServiceRootAddress(); }
+std::u16string ChatWindowAdapter::GetUrlRoot() { return urlRoot_; }
 
 IChatUploadWindow::WindowThreadCall ChatWindowAdapter::CallOnWindowThread() {
     return [windowThread = windowThread_](const std::function<void()>& work) { return windowThread->Call(work); };

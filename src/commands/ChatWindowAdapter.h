@@ -29,22 +29,15 @@ public:
     virtual void ShowWindow() = 0;
     virtual void RepaintWindow() = 0;
     virtual void RepaintBrowser() = 0;
-    // The primary screen from (0, 0) at its full size. Throws Failure when
-    // there is none to capture.
-    virtual RgbPicture CaptureScreen() = 0;
-    // "Permitir", or "Não permitir" (the default, which Return and Escape
-    // choose), in a dialog modal to the window.
-    virtual bool AskToAllow(const std::u16string& question) = 0;
-    // The service root address (GetUrlRoot); on any thread, as it reads
-    // only the command line.
-    virtual std::u16string ServiceRootAddress() const = 0;
 };
 
 class ChatWindowAdapter final : public IChatCommandWindow, public IChatUploadWindow {
 public:
     // Made on the window thread; the window owns it. `post` queues work on
-    // the window thread; `shown` shows the commands' dialogs there.
-    ChatWindowAdapter(IChatWindowOperations& window, WindowThread::Poster post, platform::IDialogs& shown);
+    // the window thread; `shown` shows the commands' dialogs there; the
+    // uploads go to `urlRoot` + "/arquivo/upload".
+    ChatWindowAdapter(IChatWindowOperations& window, WindowThread::Poster post, platform::IDialogs& shown,
+                      std::u16string urlRoot);
     // Closes, and waits for the command that runs, which is let go at once.
     // The program itself ends without destroying it.
     ~ChatWindowAdapter() override;
@@ -74,7 +67,7 @@ public:
     platform::WindowHandle ApplicationWindowHandle() override { return 0; }  // Qt has no hidden application window
     void PrintScreenClient() override { uploads_.PrintScreenClient(); }
     void FileUploadClient(const TStringArray& fields) override { uploads_.FileUploadClient(fields); }
-    void ConectarAtendenteVNC(const TStringArray& fields, bool userActed) override;
+    void ConectarAtendenteVNC(const TStringArray& fields) override;
     void CloseVNCConnection() override;
 
     // Uploads.
@@ -94,6 +87,7 @@ private:
     bool OnWindow(Operation operation);
 
     IChatWindowOperations& window_;  // touched on the window thread only, while it is open
+    const std::u16string urlRoot_;
     std::shared_ptr<WindowThread> windowThread_;
     platform::IDialogs& shown_;
     WindowThreadDialogs dialogs_;

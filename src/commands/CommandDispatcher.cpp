@@ -72,7 +72,7 @@ const std::array<Command, 11> kCommands{{
      [](IChatCommandWindow& w, const TStringArray& f, bool) { CloseChatWindowWithQuery(w, f); }},
     {u"OnOpenCall", [](IChatCommandWindow& w, const TStringArray& f, bool) { OnOpenCall(w, f); }},
     {u"ConnectRemoteAttendantListening",
-     [](IChatCommandWindow& w, const TStringArray& f, bool userActed) { w.ConectarAtendenteVNC(f, userActed); }, true},
+     [](IChatCommandWindow& w, const TStringArray& f, bool) { w.ConectarAtendenteVNC(f); }},
     {u"QueryClose", [](IChatCommandWindow& w, const TStringArray& f, bool) { QueryClose(w, f); }},
     {u"CloseVNCConnection", [](IChatCommandWindow& w, const TStringArray&, bool) { w.CloseVNCConnection(); }},
     {u"FileUploadClient", [](IChatCommandWindow& w, const TStringArray& f, bool) { w.FileUploadClient(f); }},
@@ -89,6 +89,10 @@ const Command* Find(const TStringArray& fields) {
 }
 
 }  // namespace
+
+bool AskToAllow(platform::IDialogs& dialogs, const std::u16string& question) {
+    return dialogs.AskNoByDefault(question, u"TarveNix - Permissão", u"Permitir", u"Não permitir");
+}
 
 bool CommandNeedsUserAct(std::u16string_view Tipo) {
     const Command* command = Find(TnTarvenixUtils::StrToStrArray(Tipo, u'|'));

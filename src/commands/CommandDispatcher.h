@@ -34,24 +34,27 @@ public:
     virtual bool UserAllows(std::u16string_view kind, const std::u16string& question) = 0;
     virtual void PrintScreenClient() = 0;
     virtual void FileUploadClient(const TStringArray& fields) = 0;
-    // Remote assistance: the window forwards these to the connectors.
-    // Without the user's act the user is asked first, through UserAllows.
-    virtual void ConectarAtendenteVNC(const TStringArray& fields, bool userActed) = 0;
+    // Remote assistance: the window forwards these to the connectors. The
+    // user is always asked first, through UserAllows.
+    virtual void ConectarAtendenteVNC(const TStringArray& fields) = 0;
     virtual void CloseVNCConnection() = 0;
 };
 
-// Whether the command reaches the user's screen (a screenshot, remote
-// assistance): it then runs without asking only when an act of the user's
-// in the window started it.
+// Whether the command takes the screen (a screenshot): it then runs without
+// asking only when the user's click in the window started it.
 bool CommandNeedsUserAct(std::u16string_view Tipo);
 
 // The question for a screenshot the page asks for by itself.
 inline constexpr char16_t kScreenshotQuestion[] = u"O atendimento pede uma captura da sua tela. Permitir?";
 
+// Puts a request for the screen to the user, "Não permitir" being the
+// answer Return and Escape give.
+bool AskToAllow(platform::IDialogs& dialogs, const std::u16string& question);
+
 // Handles one command text. Never fails: a failure is shown in a plain
 // message box with its text and the command is abandoned. Every dialog it
-// shows is the window's Dialogs(). `userActed`: an act of the user's in the
-// window started the command, which then runs without asking.
+// shows is the window's Dialogs(). `userActed`: the user's click in the
+// window started the command: a screenshot then runs without asking.
 void DispatchChatCommand(IChatCommandWindow& window, std::u16string_view Tipo, bool userActed);
 
 // The user's answers to the page's requests for the screen. After a refusal,

@@ -25,3 +25,10 @@ std::optional<platform::Login> WindowThreadDialogs::PromptProxyLogin(const std::
     windowThread_->Call([&] { login = shown_.PromptProxyLogin(proxy); });
     return login;
 }
+
+bool WindowThreadDialogs::AskNoByDefault(const std::u16string& text, const std::u16string& title,
+                                         const std::u16string& yes, const std::u16string& no) {
+    bool allowed = false;
+    windowThread_->Call([&] { allowed = shown_.AskNoByDefault(text, title, yes, no); });
+    return allowed;
+}

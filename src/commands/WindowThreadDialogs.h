@@ -20,6 +20,8 @@ public:
     std::u16string PromptOpenFile(const std::u16string& title, const std::u16string& filter,
                                   const std::u16string& defaultExtension, platform::FileListing listing) override;
     std::optional<platform::Login> PromptProxyLogin(const std::u16string& proxy) override;
+    bool AskNoByDefault(const std::u16string& text, const std::u16string& title, const std::u16string& yes,
+                        const std::u16string& no) override;
 
 private:
     std::shared_ptr<WindowThread> windowThread_;

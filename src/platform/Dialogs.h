@@ -76,6 +76,15 @@ public:
     // The modal open-file dialog; empty when the user cancels.
     virtual std::u16string PromptOpenFile(const std::u16string& title, const std::u16string& filter,
                                           const std::u16string& defaultExtension, FileListing listing) = 0;
+    // A question whose careful answer is no: a confirmation with the buttons
+    // `yes` and `no` (captions), where `no` is the default that Return and
+    // Escape choose. True only for `yes`. Dialogs that cannot make No the
+    // default button never answer yes by themselves either.
+    virtual bool AskNoByDefault(const std::u16string& text, const std::u16string& title, const std::u16string& yes,
+                                const std::u16string& no) {
+        return MessageDlg(text, DialogKind::Confirmation, {DialogButton::Yes, DialogButton::No}, {yes, no}, title) ==
+               ResultYes;
+    }
     // Asks for the login the network's proxy at `proxy` wants; none when the
     // user cancels, or when these dialogs have nobody to ask.
     virtual std::optional<Login> PromptProxyLogin(const std::u16string& proxy) {

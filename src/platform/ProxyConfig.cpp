@@ -1,5 +1,7 @@
 #include "platform/ProxyConfig.h"
 
+#include "text/WebAddress.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -16,17 +18,8 @@ std::string Lower(std::string text) {
 // The scheme and host of an address, in lower case; the host without its
 // user, port and IPv6 brackets.
 std::pair<std::string, std::string> SchemeAndHost(std::string_view url) {
-    const auto colon = url.find("://");
-    if (colon == std::string_view::npos) return {};
-    std::string_view rest = url.substr(colon + 3);
-    rest = rest.substr(0, rest.find_first_of("/?#"));
-    if (const auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
-    if (rest.starts_with('[')) {
-        rest = rest.substr(1, rest.find(']') - 1);
-    } else {
-        rest = rest.substr(0, rest.find(':'));
-    }
-    return {Lower(std::string(url.substr(0, colon))), Lower(std::string(rest))};
+    AddressParts parts = AddressPartsOf(url);
+    return {std::move(parts.scheme), std::move(parts.host)};
 }
 
 std::vector<std::string> Entries(std::string_view list) {

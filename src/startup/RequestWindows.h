@@ -2,6 +2,8 @@
 // What the request handlers need of the windows they open; the GUI provides
 // the real ones, tests provide fakes.
 
+#include "startup/nTarvenixClasses_U.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +48,9 @@ public:
     // The application object, with its own taskbar button for the main window.
     virtual void InitializeApplication() = 0;
     virtual void EnableTooltips() = 0;
-    // Each window is created as the application's main window.
-    virtual std::unique_ptr<IChatRequestWindow> CreateChatWindow() = 0;
+    // Each window is created as the application's main window; the chat
+    // window reads what it needs of the request's parameters.
+    virtual std::unique_ptr<IChatRequestWindow> CreateChatWindow(const ParameterValues& parameters) = 0;
     virtual std::unique_ptr<IServiceRequestWindow> CreateServiceWindow() = 0;
     // Runs until the main window has closed; returns at once when it already has.
     virtual void RunMessageLoop() = 0;

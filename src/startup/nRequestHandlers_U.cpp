@@ -24,36 +24,43 @@ void WithFailureGuard(Body&& body) {
 }  // namespace
 
 void TnRequestHandler::Iniciar(IRequestWindowFactory& windows) {
-    const auto handler = CriarHandler(windows);
-    if (TnParserParameters::GetValue(u"abrir_browser", u"") == u"true")
+    Iniciar(windows, ParameterValues::FromCommandLine());
+}
+
+void TnRequestHandler::Iniciar(IRequestWindowFactory& windows, const ParameterValues& parameters) {
+    const auto handler = CriarHandler(windows, parameters);
+    if (parameters.GetValue(u"abrir_browser", u"") == u"true")
         TnTarvenixUtils::AbrirUrlNoBrowser(handler->GetUrlParaAbrirBrowser());
     else
         handler->Exec();
 }
 
-std::unique_ptr<TnRequestHandler> TnRequestHandler::CriarHandler(IRequestWindowFactory& windows) {
-    const std::u16string kind = TnParserParameters::GetValue(u"servico_tipo", u"");
+std::unique_ptr<TnRequestHandler> TnRequestHandler::CriarHandler(IRequestWindowFactory& windows,
+                                                                  const ParameterValues& parameters) {
+    const std::u16string kind = parameters.GetValue(u"servico_tipo", u"");
     if (kind == u"novo") {
         return std::make_unique<TnRequestHandlerBrowser>(
-            windows, TnTarvenixUtils::ValidarMontarUrlTarvenixServico(u"novo"), u"Solicitação de Serviços", 420,
-            510, true);
+            windows, parameters, TnTarvenixUtils::ValidarMontarUrlTarvenixServico(parameters, u"novo"),
+            u"Solicitação de Serviços", 420, 510, true);
     }
     if (kind == u"listar") {
         return std::make_unique<TnRequestHandlerBrowser>(
-            windows, TnTarvenixUtils::ValidarMontarUrlTarvenixServico(u"listar"), u"Consultar Serviços", 420,
-            510, true);
+            windows, parameters, TnTarvenixUtils::ValidarMontarUrlTarvenixServico(parameters, u"listar"),
+            u"Consultar Serviços", 420, 510, true);
     }
-    return std::make_unique<TnChatRequestHandler>(windows);
+    return std::make_unique<TnChatRequestHandler>(windows, parameters);
 }
 
 const char16_t* TnChatRequestHandler::GetNomeWindow() { return kChatTitle; }
 
-std::u16string TnChatRequestHandler::GetUrlParaAbrirBrowser() { return TnTarvenixUtils::MontarUrlChat(false); }
+std::u16string TnChatRequestHandler::GetUrlParaAbrirBrowser() {
+    return TnTarvenixUtils::MontarUrlChat(parameters_, false);
+}
 
 bool TnChatRequestHandler::ValidarParametros() {
-    if (TnParserParameters::TemValores(u"token")) return true;
-    if (TnParserParameters::TemValores(u"Url;IDAplicativo;Name;Email;OrganizationCodeReference")) return true;
-    if (AsciiLower(TnParserParameters::GetValue(u"MODO_DEBUG", u"")) == u"true")
+    if (parameters_.TemValores(u"token")) return true;
+    if (parameters_.TemValores(u"Url;IDAplicativo;Name;Email;OrganizationCodeReference")) return true;
+    if (AsciiLower(parameters_.GetValue(u"MODO_DEBUG", u"")) == u"true")
         throw Failure(u"Verifique parâmetros obrigatórios: Url;IDAplicativo;Name;Email;OrganizationCodeReference");
     platform::Current().dialogs->ShowMessage(u"Operação inválida");
     return false;
@@ -63,7 +70,7 @@ void TnChatRequestHandler::Exec() {
     WithFailureGuard([&] {
         if (TnTarvenixUtils::AchouProcessoJaExistente(kChatTitle)) return;
         windows_.InitializeApplication();
-        auto window = windows_.CreateChatWindow();
+        auto window = windows_.CreateChatWindow(parameters_);
         window->Iniciar();
         if (!ValidarParametros()) {
             window->Close();
@@ -78,10 +85,10 @@ void TnChatRequestHandler::Exec() {
     });
 }
 
-TnRequestHandlerBrowser::TnRequestHandlerBrowser(IRequestWindowFactory& windows, std::u16string _AUrl,
-                                                 const char16_t* _ANomeWindow, int _AWidth, int _AHeight,
-                                                 bool _AIncluirFlagEhDraveltBrowser)
-    : TnRequestHandler(windows),
+TnRequestHandlerBrowser::TnRequestHandlerBrowser(IRequestWindowFactory& windows, const ParameterValues& parameters,
+                                                 std::u16string _AUrl, const char16_t* _ANomeWindow, int _AWidth,
+                                                 int _AHeight, bool _AIncluirFlagEhDraveltBrowser)
+    : TnRequestHandler(windows, parameters),
       FUrl(std::move(_AUrl)),
       FWidth(_AWidth),
       FHeight(_AHeight),
@@ -95,8 +102,8 @@ void TnRequestHandlerBrowser::Exec() {
         if (TnTarvenixUtils::AchouProcessoJaExistente(FNomeWindow)) return;
         windows_.InitializeApplication();
         auto window = windows_.CreateServiceWindow();
-        if (TnTarvenixUtils::EhNavegadorInternetExplorerVersaoInferior()) {
-            if (TnTarvenixUtils::PromptIEVersaoInferior() == platform::ResultYes)
+        if (TnTarvenixUtils::EhNavegadorInternetExplorerVersaoInferior(parameters_)) {
+            if (TnTarvenixUtils::PromptIEVersaoInferior(parameters_) == platform::ResultYes)
                 TnTarvenixUtils::AbrirUrlNoBrowser(FUrl);
             window->Close();
             windows_.RunMessageLoop();

@@ -14,19 +14,25 @@ public:
     virtual void Exec() = 0;
     virtual std::u16string GetUrlParaAbrirBrowser() = 0;
 
-    // Runs the whole request; returns when the window has closed or nothing
-    // was opened. Failures of the handler choice are not caught here.
+    // Runs the whole request with the process's command line, read once;
+    // returns when the window has closed or nothing was opened. Failures of
+    // the handler choice are not caught here.
     static void Iniciar(IRequestWindowFactory& windows);
-    static std::unique_ptr<TnRequestHandler> CriarHandler(IRequestWindowFactory& windows);
+    static void Iniciar(IRequestWindowFactory& windows, const ParameterValues& parameters);
+    static std::unique_ptr<TnRequestHandler> CriarHandler(IRequestWindowFactory& windows,
+                                                          const ParameterValues& parameters);
 
 protected:
-    explicit TnRequestHandler(IRequestWindowFactory& windows) : windows_(windows) {}
+    TnRequestHandler(IRequestWindowFactory& windows, const ParameterValues& parameters)
+        : windows_(windows), parameters_(parameters) {}
     IRequestWindowFactory& windows_;
+    const ParameterValues& parameters_;
 };
 
 class TnChatRequestHandler : public TnRequestHandler {
 public:
-    explicit TnChatRequestHandler(IRequestWindowFactory& windows) : TnRequestHandler(windows) {}
+    TnChatRequestHandler(IRequestWindowFactory& windows, const ParameterValues& parameters)
+        : TnRequestHandler(windows, parameters) {}
     void Exec() override;
     std::u16string GetUrlParaAbrirBrowser() override;
     static const char16_t* GetNomeWindow();
@@ -35,8 +41,9 @@ public:
 
 class TnRequestHandlerBrowser : public TnRequestHandler {
 public:
-    TnRequestHandlerBrowser(IRequestWindowFactory& windows, std::u16string _AUrl, const char16_t* _ANomeWindow,
-                            int _AWidth, int _AHeight, bool _AIncluirFlagEhDraveltBrowser);
+    TnRequestHandlerBrowser(IRequestWindowFactory& windows, const ParameterValues& parameters, std::u16string _AUrl,
+                            const char16_t* _ANomeWindow, int _AWidth, int _AHeight,
+                            bool _AIncluirFlagEhDraveltBrowser);
     void Exec() override;
     std::u16string GetUrlParaAbrirBrowser() override;
 

@@ -130,8 +130,10 @@ void ChatUploads::PrintScreenClient() {
         window_.RepaintWindow();
         window_.RepaintBrowser();
     };
+    bool capturing = false;
     try {
         if (ReleaseFinished(FThreadScreenshot)) {
+            capturing = true;
             auto& services = platform::Current();
             // Lets the screen redraw what lay behind the hidden window.
             services.clock->Sleep(500);
@@ -144,6 +146,8 @@ void ChatUploads::PrintScreenClient() {
         }
     } catch (...) {
         showAgain();
+        // Nothing was sent: the page may ask again, and the failure is told.
+        if (capturing) window_.RunScript(u"enabledButton(\".screenshot-button\")");
         throw;
     }
     showAgain();

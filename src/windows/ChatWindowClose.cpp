@@ -1,23 +1,33 @@
 #include "windows/ChatWindowClose.h"
 
+#include <utility>
+
 ChatWindowClose::Step ChatWindowClose::CloseRequested() {
     if (FConfirmarSair && !forced_) {
         state_ = State::Asking;
         return Step::AskFirst;
     }
-    state_ = State::Closed;
+    Close();
     return Step::CloseNow;
 }
 
 bool ChatWindowClose::ExitAnswered(bool yes) {
     const bool closes = yes || forced_;
-    state_ = closes ? State::Closed : State::Open;
+    if (closes)
+        Close();
+    else
+        state_ = State::Open;
     return closes;
 }
 
 void ChatWindowClose::CloseWithoutAsking() {
     FConfirmarSair = false;
     forced_ = true;
+}
+
+void ChatWindowClose::Destroyed() {
+    CloseWithoutAsking();
+    Close();
 }
 
 bool ChatWindowClose::LoadErrorArrived() {
@@ -28,4 +38,10 @@ bool ChatWindowClose::LoadErrorArrived() {
 
 void ChatWindowClose::LoadErrorAnswered() {
     if (state_ == State::Asking) state_ = State::Open;
+}
+
+void ChatWindowClose::Close() {
+    if (state_ == State::Closed) return;
+    state_ = State::Closed;
+    for (auto& told : std::exchange(whenClosed_, {})) told();
 }

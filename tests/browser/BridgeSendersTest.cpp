@@ -115,15 +115,22 @@ TEST(UserActs, EachActLetsOutOneAddressAndOneScreenCommandWithinTheSpanAndOnlyTh
     const auto start = engine::UserActs::Clock::time_point{} + std::chrono::hours(1);
     EXPECT_FALSE(acts.MayLetOutAddress(start));
     EXPECT_FALSE(acts.TakeForScreen(start));
-    acts.Acted(start);
-    acts.Acted(start + std::chrono::seconds(1));  // a second click saves up nothing
+    acts.Acted(start, true);
+    acts.Acted(start + std::chrono::seconds(1), true);  // a second click saves up nothing
     EXPECT_TRUE(acts.MayLetOutAddress(start + std::chrono::seconds(5)));
     acts.AddressLetOut();
     EXPECT_FALSE(acts.MayLetOutAddress(start + std::chrono::seconds(5)));
     EXPECT_TRUE(acts.TakeForScreen(start + std::chrono::seconds(5)));
     EXPECT_FALSE(acts.TakeForScreen(start + std::chrono::seconds(5)));
-    acts.Acted(start + std::chrono::seconds(10));
+    acts.Acted(start + std::chrono::seconds(10), true);
     EXPECT_FALSE(acts.TakeForScreen(start + std::chrono::seconds(15))) << "past the span";
+
+    // A key lets out an address (a link, a download) but never the screen:
+    // the user may be typing a message when the page asks for it.
+    acts.Acted(start + std::chrono::seconds(20), true);
+    acts.Acted(start + std::chrono::seconds(21), false);
+    EXPECT_TRUE(acts.MayLetOutAddress(start + std::chrono::seconds(22)));
+    EXPECT_FALSE(acts.TakeForScreen(start + std::chrono::seconds(22))) << "the click before the key is not the latest act";
 }
 
 TEST(RendererEnds, ThePageLoadsAgainOnceAndASecondEndWithinAMinuteGivesUp) {

@@ -1,8 +1,8 @@
 // The engine layer and the script bridge on the real engine, under a display.
 
 #include "browser/ChromiumHost.h"
-#include "browser/EngineStart.h"
-#include "browser/TChromiumWindow.h"
+#include "browser/qt/EngineStart.h"
+#include "browser/qt/TChromiumWindow.h"
 #include "testlib/ChildProcess.h"
 #include "testlib/PageServer.h"
 #include "testlib/WaitUntil.h"

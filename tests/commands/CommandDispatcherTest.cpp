@@ -39,8 +39,8 @@ public:
         calls.push_back("ask " + ToUtf8(std::u16string(kind)) + ":" + ToUtf8(question));
         return allow;
     }
-    void ConectarAtendenteVNC(const TStringArray& fields, bool userActed) override {
-        calls.push_back("ConectarAtendenteVNC:" + Joined(fields) + (userActed ? "" : " asking"));
+    void ConectarAtendenteVNC(const TStringArray& fields) override {
+        calls.push_back("ConectarAtendenteVNC:" + Joined(fields));
     }
     bool allow = false;
     void CloseVNCConnection() override { calls.push_back("CloseVNCConnection"); }
@@ -130,10 +130,11 @@ TEST_F(CommandDispatcherTest, CommandsHandOverToTheWindowWithTheirFields) {
     EXPECT_THAT(platform_.dialogs.messages, IsEmpty());
 }
 
-TEST_F(CommandDispatcherTest, OnlyTheScreenCommandsTheUserDidNotStartAskFirst) {
-    for (std::u16string_view text : {u"PrintScreenClient|x", u"ConnectRemoteAttendantListening|1.2.3.4|anydesk"})
-        EXPECT_TRUE(CommandNeedsUserAct(text));
-    for (std::u16string_view text : {u"printscreenclient", u"FileUploadClient", u"CloseVNCConnection", u"Refresh", u""})
+TEST_F(CommandDispatcherTest, OnlyAScreenshotTheUserDidNotStartAsksFirst) {
+    EXPECT_TRUE(CommandNeedsUserAct(u"PrintScreenClient|x"));
+    // Remote assistance asks whatever the user did (the window's own rule).
+    for (std::u16string_view text : {u"ConnectRemoteAttendantListening|1.2.3.4|anydesk", u"printscreenclient",
+                                     u"FileUploadClient", u"CloseVNCConnection", u"Refresh", u""})
         EXPECT_FALSE(CommandNeedsUserAct(text));
 
     Send(u"PrintScreenClient", false);
@@ -146,7 +147,7 @@ TEST_F(CommandDispatcherTest, OnlyTheScreenCommandsTheUserDidNotStartAskFirst) {
                             "script:enabledButton(\".screenshot-button\")",
                             "ask PrintScreenClient:O atendimento pede uma captura da sua tela. Permitir?",
                             "PrintScreenClient",
-                            "ConectarAtendenteVNC:[ConnectRemoteAttendantListening][10.0.0.5][real] asking",
+                            "ConectarAtendenteVNC:[ConnectRemoteAttendantListening][10.0.0.5][real]",
                             "RefreshChat"));
 }
 

@@ -77,6 +77,13 @@ protected:
         return other;
     }
 
+    // Remote assistance always asks: "Permitir", the button before the default.
+    void AllowRemoteAssistance() {
+        const std::string question = OtherWindow(window_);
+        ASSERT_FALSE(question.empty()) << "no question";
+        testing_support::PressKey(question, "shift+Tab space");
+    }
+
     std::string confirmation = "fetch('/confirm', {method: 'POST'});";
     std::string pageScript;
     testing_support::PageServer service_;
@@ -188,8 +195,8 @@ TEST_F(ProgramEnd, AnUploadAToolOrAnOpenDialogDoNotKeepTheProcessAlive) {
     Install();
     Script(folder_ / "app" / "anydesk", "echo started >> '" + (folder_ / "tool.txt").string() + "'\nsleep 30");
     OpenChat();
-    ClickOnThePage(window_);
     service_.Send("ConnectRemoteAttendantListening|127.0.0.1|anydesk");
+    AllowRemoteAssistance();
     ASSERT_TRUE(testing_support::WaitUntil([&] { return fs::exists(folder_ / "tool.txt"); }, 10000))
         << "the tool did not start";
     x11_.Close(window_);
@@ -201,8 +208,8 @@ TEST_F(ProgramEnd, TheWindowAnswersTheSystemWhileAToolRuns) {
     Install();
     Script(folder_ / "app" / "anydesk", "sleep 4\necho 123456789");
     OpenChat();
-    ClickOnThePage(window_);
     service_.Send("ConnectRemoteAttendantListening|127.0.0.1|anydesk");
+    AllowRemoteAssistance();
     int slowest = 0;
     for (int i = 0; i < 10; ++i) {
         const auto answer = x11_.Ping(window_, 1000);

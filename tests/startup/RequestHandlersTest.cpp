@@ -57,7 +57,7 @@ public:
     explicit FakeWindowFactory(Journal& journal) : journal_(journal) {}
     void InitializeApplication() override { journal_.Add("application"); }
     void EnableTooltips() override { journal_.Add("tooltips"); }
-    std::unique_ptr<IChatRequestWindow> CreateChatWindow() override {
+    std::unique_ptr<IChatRequestWindow> CreateChatWindow(const ParameterValues&) override {
         journal_.Add("create chat");
         if (failCreation) throw Failure(u"sem janela");
         return std::make_unique<FakeChatWindow>(journal_);

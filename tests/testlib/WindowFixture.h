@@ -5,20 +5,26 @@
 
 #include "testlib/FakeChromiumHost.h"
 #include "testlib/FakePlatform.h"
+#include "startup/nTarvenixClasses_U.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 template <class Window>
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         platform.SetArguments({u"-Url", u"tarvenix.example", u"-token", u"abc"});
-        window = std::make_unique<Window>([this](QWidget* parent) {
+        const ChromiumHostFactory hosts = [this](QWidget* parent) {
             host = new FakeChromiumHost(parent);
             return host;
-        });
+        };
+        if constexpr (std::is_constructible_v<Window, ChromiumHostFactory, ParameterValues>)
+            window = std::make_unique<Window>(hosts, ParameterValues::FromCommandLine());
+        else
+            window = std::make_unique<Window>(hosts);
         window->OnClosed = [this] { ++closedNotices; };
     }
     void TearDown() override { window.reset(); }

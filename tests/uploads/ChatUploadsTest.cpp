@@ -243,10 +243,11 @@ TEST_F(UploadsOnDisk, ScreenshotHidesCapturesSavesUploadsAndShowsTheWindowAgain)
     uploads_.ThreadScreenshot()->WaitFor();
 }
 
-TEST_F(UploadsOnDisk, AFailingCaptureStillShowsTheWindowAgain) {
+TEST_F(UploadsOnDisk, AFailingCaptureShowsTheWindowAgainAndGivesThePageItsButtonBack) {
     window_.onCapture = [] { throw Failure(u"sem tela"); };
     EXPECT_THROW(uploads_.PrintScreenClient(), Failure);
-    EXPECT_THAT(window_.Calls(), ElementsAre("hide", "capture", "show", "repaint", "repaintBrowser"));
+    EXPECT_THAT(window_.Calls(), ElementsAre("hide", "capture", "show", "repaint", "repaintBrowser",
+                                             "script:enabledButton(\".screenshot-button\")"));
     EXPECT_EQ(uploads_.ThreadScreenshot(), nullptr);
 }
 

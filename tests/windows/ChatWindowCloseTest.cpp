@@ -13,12 +13,12 @@ TEST(ChatWindowClose, AsksOnlyOnceArmedAndNoKeepsTheWindowOpen) {
     EXPECT_EQ(plain.Current(), State::Closed);
 
     ChatWindowClose armed;
-    armed.FConfirmarSair = true;
+    armed.SetConfirmarSair(true);
     EXPECT_EQ(armed.CloseRequested(), Step::AskFirst);
     EXPECT_EQ(armed.Current(), State::Asking);
     EXPECT_FALSE(armed.ExitAnswered(false));
     EXPECT_EQ(armed.Current(), State::Open);
-    EXPECT_TRUE(armed.FConfirmarSair) << "a refused close leaves the question armed";
+    EXPECT_TRUE(armed.ConfirmarSair()) << "a refused close leaves the question armed";
     EXPECT_EQ(armed.CloseRequested(), Step::AskFirst);
     EXPECT_TRUE(armed.ExitAnswered(true));
     EXPECT_EQ(armed.Current(), State::Closed);
@@ -26,15 +26,15 @@ TEST(ChatWindowClose, AsksOnlyOnceArmedAndNoKeepsTheWindowOpen) {
 
 TEST(ChatWindowClose, APageCloseWinsOverTheQuestionEvenOnScreen) {
     ChatWindowClose asking;
-    asking.FConfirmarSair = true;
+    asking.SetConfirmarSair(true);
     ASSERT_EQ(asking.CloseRequested(), Step::AskFirst);
     asking.CloseWithoutAsking();  // the page closes while the user is asked
-    EXPECT_FALSE(asking.FConfirmarSair);
+    EXPECT_FALSE(asking.ConfirmarSair());
     EXPECT_TRUE(asking.ExitAnswered(false)) << "the user's No does not keep a window the page closed";
     EXPECT_EQ(asking.Current(), State::Closed);
 
     ChatWindowClose before;
-    before.FConfirmarSair = true;
+    before.SetConfirmarSair(true);
     before.CloseWithoutAsking();
     EXPECT_EQ(before.CloseRequested(), Step::CloseNow);
 }
@@ -42,7 +42,7 @@ TEST(ChatWindowClose, APageCloseWinsOverTheQuestionEvenOnScreen) {
 TEST(ChatWindowClose, ALoadErrorAsksOnlyWhenItClosesAndNeverOverAnotherQuestion) {
     ChatWindowClose close;
     EXPECT_FALSE(close.LoadErrorArrived()) << "chat mode ignores load errors";
-    close.FFecharNoNavigateError = true;
+    close.SetFecharNoNavigateError(true);
     EXPECT_TRUE(close.LoadErrorArrived());
     EXPECT_EQ(close.Current(), State::Asking);
     EXPECT_FALSE(close.LoadErrorArrived()) << "a second frame of the same failing page";
@@ -50,7 +50,7 @@ TEST(ChatWindowClose, ALoadErrorAsksOnlyWhenItClosesAndNeverOverAnotherQuestion)
     EXPECT_EQ(close.Current(), State::Open);
 
     // Answered No: the close that follows still asks once armed.
-    close.FConfirmarSair = true;
+    close.SetConfirmarSair(true);
     EXPECT_TRUE(close.LoadErrorArrived());
     close.LoadErrorAnswered();
     EXPECT_EQ(close.CloseRequested(), Step::AskFirst);

@@ -6,8 +6,8 @@
 #include "remote/RemoteConnection.h"
 #include "testlib/Desktop.h"
 #include "testlib/Prerequisites.h"
-#include "windows/LanguageSetup.h"
-#include "windows/QtDialogs.h"
+#include "windows/qt/LanguageSetup.h"
+#include "windows/qt/QtDialogs.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "windows/QtDialogs.h"
+#include "windows/qt/QtDialogs.h"
 
 #include "testlib/FakeChromiumHost.h"
 

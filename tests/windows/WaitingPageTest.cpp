@@ -1,76 +1,11 @@
-#include "windows/nFrmWebBrowserPadrao_U.h"
-
-#include "testlib/WindowFixture.h"
 #include "windows/WaitingPage.h"
 
 #include <QTextDocument>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace {
-
-constexpr char16_t kLoadErrorText[] =
-    u"Não foi possível conectar ao Tarvenix. Deseja abrir o endereço pelo seu navegador ? ";
-
-class ServiceWindowTest : public WindowFixture<TnFrmWebBrowserPadrao> {
-protected:
-    void OpenAndFail(const std::u16string& url, int answer) {
-        window->Abrir(url);
-        window->show();
-        platform.dialogs.answers = {answer};
-        std::thread engine([this] { host->OnLoadError(false, -3, u"ABORTED", u""); });
-        engine.join();
-        ProcessPosted();
-    }
-};
-
-TEST_F(ServiceWindowTest, AbrirSetsTheWaitingPageAndOnlyTheLoadErrorEvent) {
-    EXPECT_FALSE(window->isVisible());
-    const std::u16string url = u"http://h/novo?token=x&isDravelt=true";
-    window->Abrir(url);
-    EXPECT_EQ(host->defaultUrl, WaitingPageUrl(url));
-    EXPECT_TRUE(host->OnLoadError);
-    EXPECT_FALSE(host->OnLoadEnd);
-    EXPECT_FALSE(host->OnProcessMessageReceived) << "its pages' bridge messages go nowhere";
-}
-
-TEST_F(ServiceWindowTest, LoadErrorYesOpensTheAddressWithoutTheFirstMarker) {
-    OpenAndFail(u"http://h/s?a=1&isDravelt=true&b=2&isDravelt=true", platform::ResultYes);
-    ASSERT_EQ(platform.dialogs.shown.size(), 1u);
-    const auto& dialog = platform.dialogs.shown[0];
-    EXPECT_EQ(dialog.text, kLoadErrorText);
-    EXPECT_EQ(dialog.kind, platform::DialogKind::Error);
-    EXPECT_EQ(dialog.buttons, (std::vector<platform::DialogButton>{platform::DialogButton::Yes,
-                                                                    platform::DialogButton::No}));
-    EXPECT_EQ(dialog.captions, (std::vector<std::u16string>{u"Sim", u"Não"}));
-    EXPECT_EQ(dialog.title, u"Tarvenix");
-    EXPECT_EQ(platform.shell.opened, std::vector<std::u16string>{u"http://h/s?a=1&b=2&isDravelt=true"});
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(closedNotices, 1);
-}
-
-TEST_F(ServiceWindowTest, LoadErrorNoClosesWithoutOpeningAndFurtherErrorsAreNotAsked) {
-    OpenAndFail(u"http://h/s?isDravelt=true", platform::ResultNo);
-    EXPECT_TRUE(platform.shell.opened.empty());
-    EXPECT_FALSE(window->isVisible());
-    host->OnLoadError(true, -2, u"", u"");
-    ProcessPosted();
-    EXPECT_EQ(platform.dialogs.shown.size(), 1u);
-}
-
-TEST_F(ServiceWindowTest, ClosingByTheUserAsksAndDeletesNothing) {
-    window->Abrir(u"http://h/");
-    window->show();
-    window->close();
-    EXPECT_TRUE(platform.dialogs.shown.empty());
-    EXPECT_TRUE(platform.files.deleted.empty());
-    EXPECT_TRUE(host->closeCalls.empty());
-    EXPECT_EQ(closedNotices, 1);
-}
 
 // Reads the waiting page back the way a browser does: percent-decoding of
 // the data address, then HTML.

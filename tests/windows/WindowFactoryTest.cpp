@@ -1,9 +1,9 @@
-#include "windows/QtRequestWindowFactory.h"
+#include "windows/qt/QtRequestWindowFactory.h"
 
 #include "testlib/FakeChromiumHost.h"
 #include "testlib/FakePlatform.h"
 #include "startup/nRequestHandlers_U.h"
-#include "windows/nFrmChatTarvenixClient_U.h"
+#include "windows/qt/nFrmChatTarvenixClient_U.h"
 
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -22,7 +22,7 @@ TEST(QtRequestWindowFactory, MessageLoopRunsUntilTheMainWindowCloses) {
     fakes::FakePlatform platform;
     QtRequestWindowFactory factory(FakeHosts());
     factory.InitializeApplication();
-    auto window = factory.CreateChatWindow();
+    auto window = factory.CreateChatWindow(ParameterValues::FromCommandLine());
     window->Iniciar();
     window->Abrir();
     bool closedInLoop = false;
@@ -82,7 +82,7 @@ TEST(QtRequestWindowFactory, ChatWindowIsPlacedByOuterSizeOnTheFirstMonitor) {
     fakes::FakePlatform platform;
     QtRequestWindowFactory factory(FakeHosts());
     factory.InitializeApplication();
-    auto window = factory.CreateChatWindow();
+    auto window = factory.CreateChatWindow(ParameterValues::FromCommandLine());
     window->Iniciar();
     window->SetOuterSize(415, 450);
     window->Abrir();

@@ -1,4 +1,4 @@
-#include "browser/ClosedPages.h"
+#include "browser/qt/ClosedPages.h"
 
 #include "platform/ProcessEnd.h"
 

@@ -1,4 +1,4 @@
-#include "browser/Downloads.h"
+#include "browser/qt/Downloads.h"
 
 #include "platform/Platform.h"
 #include "text/SafeFileName.h"

@@ -1,7 +1,7 @@
-#include "browser/EngineStart.h"
+#include "browser/qt/EngineStart.h"
 
-#include "browser/ClosedPages.h"
-#include "browser/ScriptBridge.h"
+#include "browser/qt/ClosedPages.h"
+#include "browser/qt/ScriptBridge.h"
 #include "platform/EngineSandbox.h"
 #include "platform/Registry.h"
 #include "support/LocalFiles.h"

@@ -1,4 +1,4 @@
-#include "browser/HostPage.h"
+#include "browser/qt/HostPage.h"
 
 #include <QCheckBox>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "browser/HostView.h"
+#include "browser/qt/HostView.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

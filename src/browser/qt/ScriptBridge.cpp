@@ -1,4 +1,4 @@
-#include "browser/ScriptBridge.h"
+#include "browser/qt/ScriptBridge.h"
 
 #include <QFile>
 #include <QWebEngineProfile>

@@ -1,26 +1,18 @@
 #pragma once
 // The browser host control on Qt WebEngine: a widget that owns at most one
-// browser, which fills it and follows its size. Bridge calls reach
-// OnProcessMessageReceived only from documents of the host's own site or of
-// the site where the first load ended; the top frame shows only those sites,
-// and what the user opens elsewhere goes to the default browser. Refusals go
-// to the action log.
+// browser, which fills it and follows its size. It translates the engine's
+// events into the page guard's terms and carries out its answers: what the
+// page may do is the guard's to decide.
 
-#include "browser/BridgeSenders.h"
-#include "browser/ChromiumHostWidget.h"
-#include "browser/RendererEnds.h"
-#include "browser/UserActs.h"
-#include "platform/Dialogs.h"
-#include "browser/ScriptBridge.h"
-#include "browser/WindowAddresses.h"
+#include "browser/PageGuard.h"
+#include "browser/qt/ChromiumHostWidget.h"
+#include "browser/qt/ScriptBridge.h"
 
 #include <QPointer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <deque>
-#include <map>
 #include <string>
 
 class QAuthenticator;
@@ -60,35 +52,13 @@ private:
     enum class State { None, Creating, Ready, Closing };
 
     void HandleLoading(const QWebEngineLoadingInfo& info);
-    bool AdmitNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
-    bool AdmitFrameNavigation(const QUrl& url, QWebEnginePage::NavigationType type);
-    // A top frame that left the service's sites without asking the gate
-    // (about:blank) is taken back to where it was.
-    bool KeepTopFrameOnSites(const QWebEngineLoadingInfo& info);
-    void HandleNewWindow(QWebEngineNewWindowRequest& request);
+    void TakeBackTopFrame();
     void HandleDownload(QWebEngineDownloadRequest* download);
     void HandleRendererEnd(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
-    // The login the network's proxy asks of the page: the one the process
-    // knows or the system's setting carries, else the user's.
     void AnswerProxy(const QUrl& url, QAuthenticator& authenticator, const QString& proxyHost);
-    // The first load made no progress for too long: it counts as failed.
     void FirstLoadStalled();
-    void LogLoadFailure(const QWebEngineLoadingInfo& info);
-    // Carries out a destination other than the window; `refusal` names what
-    // the action log says was refused.
-    void SendOut(const QUrl& address, engine::Destination destination, const char16_t* refusal);
-    // Whether the user's latest act may let out one more address; when it
-    // may, the caller lets one out.
-    bool UserMayLetOutAddress() const;
-    bool AdmitBridgeCall(const QString* frameOrigin, const QString& text);
-    void LogRefusedCall(const QString& sender, const QString& text);
-    void Log(const std::u16string& line);
-    // Whether `url` is in `urls`, which then forgets it.
-    static bool Take(std::deque<QUrl>& urls, const QUrl& url);
-    static void Remember(std::deque<QUrl>& urls, const QUrl& url);
-
-    // A page that keeps calling or navigating must not fill the action log.
-    static constexpr int kRefusalsLogged = 100;
+    // Tells the window what the guard says of a load.
+    void Report(const engine::LoadReport& report, const QUrl& url);
 
     State state_ = State::None;
     std::u16string defaultUrl_;
@@ -96,18 +66,6 @@ private:
     QPointer<QWebEngineView> view_;
     QPointer<engine::BridgeEndpoint> endpoint_;
     QMetaObject::Connection downloads_;
-    engine::BridgeSenders senders_;
-    int refusalsLogged_ = 0;
-    engine::UserActs acts_;
-    // The last web address the top frame showed.
-    QUrl lastShown_;
-    // Navigations the window turned away, and those that became downloads:
-    // their end is no failure to load.
-    std::deque<QUrl> turnedAway_;
-    std::deque<QUrl> downloaded_;
-    engine::RendererEnds rendererEnds_;
-    // The login last given to the engine for each proxy host: asked again,
-    // the proxy turned it down.
-    std::map<std::string, platform::Login> proxyLoginsGiven_;
+    engine::PageGuard guard_;
     QTimer* firstLoadWatch_ = nullptr;
 };

@@ -90,24 +90,31 @@ std::u16string OpenFileFilter(const std::u16string& filter) {
     return out;
 }
 
+int Win32Dialogs::Show(const std::u16string& text, const std::u16string& title, unsigned style,
+                       std::vector<std::pair<int, std::u16string>> captions) {
+    HHOOK hook = nullptr;
+    if (!captions.empty()) {
+        pendingCaptions = &captions;
+        hook = ::SetWindowsHookExW(WH_CBT, CaptionHook, nullptr, ::GetCurrentThreadId());
+    }
+    const int result = ::MessageBoxW(nullptr, Wide(text), Wide(title), style | MB_TASKMODAL | MB_SETFOREGROUND);
+    pendingCaptions = nullptr;
+    if (hook) ::UnhookWindowsHookEx(hook);
+    return result;  // the box's IDOK..IDNO equal the dialog result codes
+}
+
 int Win32Dialogs::MessageDlg(const std::u16string& text, DialogKind kind, DialogButtons buttons,
                              const std::vector<std::u16string>& captions, const DialogTitle& title) {
     std::vector<std::pair<int, std::u16string>> named;
     const auto order = buttons.InOrder();
     for (size_t i = 0; i < order.size() && i < captions.size(); ++i)
         if (const int id = ControlId(order[i])) named.emplace_back(id, captions[i]);
+    return Show(text, title ? *title : KindTitle(kind), MessageBoxButtonSet(buttons) | KindIcon(kind), std::move(named));
+}
 
-    HHOOK hook = nullptr;
-    if (!named.empty()) {
-        pendingCaptions = &named;
-        hook = ::SetWindowsHookExW(WH_CBT, CaptionHook, nullptr, ::GetCurrentThreadId());
-    }
-    const std::u16string caption = title ? *title : KindTitle(kind);
-    const int result = ::MessageBoxW(nullptr, Wide(text), Wide(caption),
-                                     MessageBoxButtonSet(buttons) | KindIcon(kind) | MB_TASKMODAL | MB_SETFOREGROUND);
-    pendingCaptions = nullptr;
-    if (hook) ::UnhookWindowsHookEx(hook);
-    return result;  // the box's IDOK..IDNO equal the dialog result codes
+bool Win32Dialogs::AskNoByDefault(const std::u16string& text, const std::u16string& title, const std::u16string& yes,
+                                  const std::u16string& no) {
+    return Show(text, title, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, {{IDYES, yes}, {IDNO, no}}) == IDYES;
 }
 
 void Win32Dialogs::ShowMessage(const std::u16string& text) {

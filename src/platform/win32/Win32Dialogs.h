@@ -2,6 +2,9 @@
 
 #include "platform/Dialogs.h"
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 // The system's message box and open-file dialog, used until a GUI installs
@@ -14,6 +17,12 @@ public:
     void ShowMessage(const std::u16string& text) override;
     std::u16string PromptOpenFile(const std::u16string& title, const std::u16string& filter,
                                   const std::u16string& defaultExtension, FileListing listing) override;
+    bool AskNoByDefault(const std::u16string& text, const std::u16string& title, const std::u16string& yes,
+                        const std::u16string& no) override;
+
+private:
+    int Show(const std::u16string& text, const std::u16string& title, unsigned style,
+             std::vector<std::pair<int, std::u16string>> captions);
 };
 
 // The message box button set (MB_OK, MB_YESNO, ...) that shows `buttons`.

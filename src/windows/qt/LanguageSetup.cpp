@@ -1,4 +1,4 @@
-#include "windows/LanguageSetup.h"
+#include "windows/qt/LanguageSetup.h"
 
 #include "support/LocalFiles.h"
 

@@ -1,7 +1,7 @@
-#include "windows/QtDialogs.h"
+#include "windows/qt/QtDialogs.h"
 
 #include "platform/Platform.h"
-#include "windows/RequestWindow.h"
+#include "windows/qt/RequestWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -145,6 +145,17 @@ int QtDialogs::MessageDlg(const std::u16string& text, DialogKind kind, platform:
     return ResultOf(*box);
 }
 
+bool QtDialogs::AskNoByDefault(const std::u16string& text, const std::u16string& title, const std::u16string& yes,
+                               const std::u16string& no) {
+    auto box = BuildMessageBox(text, DialogKind::Confirmation, {DialogButton::Yes, DialogButton::No}, {yes, no}, title);
+    // The careful answer is the one Return and Escape give.
+    for (QAbstractButton* button : box->buttons())
+        if (button->property(kResultProperty).toInt() == platform::ResultNo)
+            box->setDefaultButton(qobject_cast<QPushButton*>(button));
+    Run(*box);
+    return ResultOf(*box) == platform::ResultYes;
+}
+
 void QtDialogs::ShowMessage(const std::u16string& text) {
     MessageDlg(text, DialogKind::Custom, {DialogButton::OK}, {}, std::nullopt);
 }
@@ -166,6 +177,12 @@ std::u16string DialogsLeavingWindowsFree::PromptOpenFile(const std::u16string& t
                                                         platform::FileListing listing) {
     const QtDialogs::LeaveWindowsFree free;
     return platform::Current().dialogs->PromptOpenFile(title, filter, defaultExtension, listing);
+}
+
+bool DialogsLeavingWindowsFree::AskNoByDefault(const std::u16string& text, const std::u16string& title,
+                                               const std::u16string& yes, const std::u16string& no) {
+    const QtDialogs::LeaveWindowsFree free;
+    return platform::Current().dialogs->AskNoByDefault(text, title, yes, no);
 }
 
 std::optional<platform::Login> DialogsLeavingWindowsFree::PromptProxyLogin(const std::u16string& proxy) {

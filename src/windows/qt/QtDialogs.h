@@ -29,6 +29,8 @@ public:
     // "Usuário" and "Senha" for the proxy, leaving the windows free. One
     // question per proxy: who asks while it is on screen gets its answer.
     std::optional<platform::Login> PromptProxyLogin(const std::u16string& proxy) override;
+    bool AskNoByDefault(const std::u16string& text, const std::u16string& title, const std::u16string& yes,
+                        const std::u16string& no) override;
 
     // The dialog MessageDlg shows, built but not shown.
     static std::unique_ptr<QMessageBox> BuildMessageBox(const std::u16string& text, platform::DialogKind kind,
@@ -55,6 +57,8 @@ public:
     std::u16string PromptOpenFile(const std::u16string& title, const std::u16string& filter,
                                   const std::u16string& defaultExtension, platform::FileListing listing) override;
     std::optional<platform::Login> PromptProxyLogin(const std::u16string& proxy) override;
+    bool AskNoByDefault(const std::u16string& text, const std::u16string& title, const std::u16string& yes,
+                        const std::u16string& no) override;
 };
 
 // The standard caption of a button.

@@ -1,9 +1,8 @@
-#include "windows/QtRequestWindowFactory.h"
-
-#include "windows/nFrmChatTarvenixClient_U.h"
-#include "windows/nFrmWebBrowserPadrao_U.h"
+#include "windows/qt/QtRequestWindowFactory.h"
 
 #include "platform/WindowEvents.h"
+#include "windows/qt/nFrmChatTarvenixClient_U.h"
+#include "windows/qt/nFrmWebBrowserPadrao_U.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -83,32 +82,30 @@ void QtRequestWindowFactory::EnableTooltips() { tooltipsEnabled_ = true; }
 template <class Window>
 Window* QtRequestWindowFactory::Adopt(Window* window) {
     main_ = window;
-    mainDestroyed_ = false;
     window->OnClosed = [] {
         // Every loop ends, a dialog's still on screen included.
         QCoreApplication::exit(0);
     };
-    // The window holds its own closure; the factory only asks.
+    // The window holds its own closure; the factory only asks, or tells.
     mainHasClosed_ = [window = QPointer<Window>(window)] { return !window || window->HasClosed(); };
-    closeMainWithoutAsking_ = [window] { window->CloseWithoutAsking(); };
+    mainDestroyed_ = [window = QPointer<Window>(window)] {
+        if (window) window->Destroyed();
+    };
     return window;
 }
 
-bool QtRequestWindowFactory::MainWindowGone() const {
-    return mainDestroyed_ || (mainHasClosed_ && mainHasClosed_());
-}
+bool QtRequestWindowFactory::MainWindowGone() const { return mainHasClosed_ && mainHasClosed_(); }
 
 void QtRequestWindowFactory::MainWindowDestroyed() {
     if (!main_ || MainWindowGone()) return;
-    mainDestroyed_ = true;
-    closeMainWithoutAsking_();
-    // A question on screen holds the close; with the window gone, nobody
-    // could answer it, and the request ends all the same.
+    // The window closes as far as it can without asking; a question on
+    // screen ends with it.
+    mainDestroyed_();
     QCoreApplication::exit(0);
 }
 
-std::unique_ptr<IChatRequestWindow> QtRequestWindowFactory::CreateChatWindow() {
-    return std::unique_ptr<IChatRequestWindow>(Adopt(new TnFrmChatTarvenixClient(hostFactory_)));
+std::unique_ptr<IChatRequestWindow> QtRequestWindowFactory::CreateChatWindow(const ParameterValues& parameters) {
+    return std::unique_ptr<IChatRequestWindow>(Adopt(new TnFrmChatTarvenixClient(hostFactory_, parameters)));
 }
 
 std::unique_ptr<IServiceRequestWindow> QtRequestWindowFactory::CreateServiceWindow() {

@@ -2,7 +2,7 @@
 // Opens the request windows as the application's main window and runs the
 // message loop until that window closes.
 
-#include "browser/ChromiumHostWidget.h"
+#include "browser/qt/ChromiumHostWidget.h"
 #include "startup/RequestWindows.h"
 
 #include <QPointer>
@@ -24,7 +24,7 @@ public:
 
     void InitializeApplication() override;
     void EnableTooltips() override;
-    std::unique_ptr<IChatRequestWindow> CreateChatWindow() override;
+    std::unique_ptr<IChatRequestWindow> CreateChatWindow(const ParameterValues& parameters) override;
     std::unique_ptr<IServiceRequestWindow> CreateServiceWindow() override;
     void RunMessageLoop() override;
 
@@ -44,9 +44,9 @@ private:
     std::unique_ptr<QObject> tooltipFilter_;
     std::unique_ptr<QAbstractNativeEventFilter> destroyedWatch_;
     QPointer<QWidget> main_;
+    // The main window's own close state, asked; and what it is told when
+    // another program destroys it.
     std::function<bool()> mainHasClosed_;
-    std::function<void()> closeMainWithoutAsking_;
-    // Destroyed by another program: no close of its own came, or will.
-    bool mainDestroyed_ = false;
+    std::function<void()> mainDestroyed_;
     bool tooltipsEnabled_ = false;
 };

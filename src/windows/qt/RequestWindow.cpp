@@ -1,4 +1,4 @@
-#include "windows/RequestWindow.h"
+#include "windows/qt/RequestWindow.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -56,4 +56,8 @@ std::vector<MonitorBounds> SystemMonitors() {
 
 void PostToWindowThread(std::function<void()> work) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+QEvent::Type WindowMessageEvent(unsigned message) {
+    return static_cast<QEvent::Type>(message >= QEvent::User ? message : QEvent::User + message);
 }

@@ -3,11 +3,16 @@
 // outer size, placement in screen coordinates, the monitor list, and the
 // notice that the window has closed (the main window's end).
 
+#include "browser/qt/ChromiumHostWidget.h"
 #include "startup/RequestWindows.h"
+#include "windows/WindowView.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -43,24 +48,49 @@ void SetTopEdge(QWidget& window, int top);
 std::vector<MonitorBounds> SystemMonitors();
 // Queues `work` on the window thread's event loop.
 void PostToWindowThread(std::function<void()> work);
+// The event that carries a posted window message; the platform's own
+// messages are numbered among Qt's events, so they are moved up.
+QEvent::Type WindowMessageEvent(unsigned message);
 
-template <class Interface>
-class RequestWindow : public QWidget, public Interface {
+// What both request windows share: the handlers' IRequestWindow, and the
+// part of their controller's view that is the same for both (`View`).
+template <class Interface, class View>
+class RequestWindow : public QWidget, public Interface, public View {
 public:
-    // Both forms: button-face background, Tahoma 11 pixels high.
+    // Both forms: button-face background, Tahoma 11 pixels high, and Timer1
+    // running from the start.
     explicit RequestWindow(QWidget* parent) : QWidget(parent) {
         setBackgroundRole(QPalette::Button);
         setAutoFillBackground(true);
         QFont tahoma(QStringLiteral("Tahoma"));
         tahoma.setPixelSize(11);
         setFont(tahoma);
+        Timer1 = new QTimer(this);
+        Timer1->setInterval(500);
+        Timer1->start();
     }
+
+    QTimer* Timer1;
+    ChromiumHostWidget* FChromiumWindow = nullptr;
+
+    IChromiumHost* Host() override { return FChromiumWindow; }
+    void SetTimerEnabled(bool enabled) override {
+        if (enabled)
+            Timer1->start();
+        else
+            Timer1->stop();
+    }
+    void PostMessage(unsigned message) override {
+        QCoreApplication::postEvent(this, new QEvent(WindowMessageEvent(message)));
+    }
+    void CloseWindow() override { close(); }
+    platform::WindowHandle Handle() override { return static_cast<platform::WindowHandle>(winId()); }
+    // Another program destroyed the window.
+    virtual void Destroyed() = 0;
 
     void SetTitle(const std::u16string& title) override { setWindowTitle(ToQString(title)); }
     void SetOuterSize(int width, int height) override { outerSize_.Set(*this, width, height); }
     void Close() override { close(); }
-    // Closes with nothing asked (the window is gone, or the page said so).
-    virtual void CloseWithoutAsking() { close(); }
     // Whether the window has closed for good; the window's close state holds it.
     virtual bool HasClosed() const = 0;
     int Width() const override { return outerSize_.Width(*this); }
@@ -73,6 +103,17 @@ public:
     std::function<void()> OnClosed;
 
 protected:
+    // A posted window message has arrived.
+    virtual void MessageArrived(unsigned message) = 0;
+    bool event(QEvent* event) override {
+        for (const unsigned message : {WM_LOADEND, WM_LOADERROR, WM_CLOSE_REQUEST}) {
+            if (event->type() == WindowMessageEvent(message)) {
+                MessageArrived(message);
+                return true;
+            }
+        }
+        return QWidget::event(event);
+    }
     void showEvent(QShowEvent* event) override {
         QWidget::showEvent(event);
         outerSize_.Reapply(*this);

@@ -1,4 +1,4 @@
-#include "windows/WindowIcons.h"
+#include "windows/qt/WindowIcons.h"
 
 #include <QDir>
 

@@ -1,47 +1,34 @@
 #pragma once
-// The service page window: a waiting page, then the service page; when the
-// page cannot be loaded, the default browser is offered and the window closes.
+// The service page window on Qt: the browser host control filling it,
+// showing what the service window's controller says.
 
-#include "browser/ChromiumHostWidget.h"
+#include "browser/qt/ChromiumHostWidget.h"
 #include "startup/RequestWindows.h"
-#include "windows/RequestWindow.h"
+#include "windows/ServiceWindowController.h"
+#include "windows/qt/RequestWindow.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <string>
 
-class QTimer;
-
-class TnFrmWebBrowserPadrao : public RequestWindow<IServiceRequestWindow> {
+class TnFrmWebBrowserPadrao : public RequestWindow<IServiceRequestWindow, IWindowView> {
 public:
     explicit TnFrmWebBrowserPadrao(ChromiumHostFactory hostFactory, QWidget* parent = nullptr);
 
-    QTimer* Timer1;
-
     void FormCreate(QObject* Sender);
-    void Abrir(const std::u16string& _AUrl) override;
-    void OnLoadError(bool mainFrame, int errorCode, const std::u16string& errorText,
-                     const std::u16string& failedUrl);
-    void DoLoadError();
-    void Timer1Timer();
+    void Abrir(const std::u16string& _AUrl) override { FController.Abrir(_AUrl); }
+    bool HasClosed() const override { return FController.HasClosed(); }
+    void Destroyed() override { FController.Destroyed(); }
 
-    const std::u16string& Url() const { return FUrl; }
+    ServiceWindowController& Controller() { return FController; }
     ChromiumHostWidget* ChromiumWindow() const { return FChromiumWindow; }
-    bool HasClosed() const override { return closed_; }
 
 protected:
-    bool event(QEvent* event) override;
+    void MessageArrived(unsigned message) override { FController.MessageArrived(message); }
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    std::u16string FUrl;
-    ChromiumHostWidget* FChromiumWindow = nullptr;
-
     ChromiumHostFactory hostFactory_;
-    // Every load error ends the window; the frames of one failing page must
-    // not ask again or open the browser more than once.
-    bool loadErrorHandled_ = false;
-    bool closed_ = false;
+    ServiceWindowController FController;
 };

@@ -1,7 +1,7 @@
 #include "browser/qt/Downloads.h"
 
 #include "platform/Platform.h"
-#include "text/SafeFileName.h"
+#include "support/SafeFileName.h"
 
 #include <QDir>
 #include <QEventLoop>

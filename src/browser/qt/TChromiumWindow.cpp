@@ -210,6 +210,8 @@ void TChromiumWindow::ExecuteJavaScript(const std::u16string& code, const std::u
         view_->page()->runJavaScript(ToQString(code));
         return;
     }
+    // A page whose process is gone for good runs nothing more.
+    if (pageGone_) return;
     // The process waits a little for what a closed page still runs.
     engine::ClosedPageScriptSent();
     view_->page()->runJavaScript(ToQString(code), [](const QVariant&) { engine::ClosedPageScriptDone(); });
@@ -342,6 +344,7 @@ void TChromiumWindow::HandleRendererEnd(QWebEnginePage::RenderProcessTermination
     }
     QWebEnginePage* page = view_->page();
     const bool loadingAgain = guard_.RendererEnded(how, exitCode, Address(page->url()));
+    pageGone_ = !loadingAgain;
     if (loadingAgain) {
         // As a browser's reload: a new process takes the page's place.
         if (page->url().isEmpty())

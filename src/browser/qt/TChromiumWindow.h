@@ -67,5 +67,7 @@ private:
     QPointer<engine::BridgeEndpoint> endpoint_;
     QMetaObject::Connection downloads_;
     engine::PageGuard guard_;
+    // The page's process ended and the page is not loaded again.
+    bool pageGone_ = false;
     QTimer* firstLoadWatch_ = nullptr;
 };

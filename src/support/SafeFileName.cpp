@@ -1,4 +1,4 @@
-#include "text/SafeFileName.h"
+#include "support/SafeFileName.h"
 
 #include "platform/FileSystem.h"
 #include "text/FormatCharacter.h"

@@ -17,6 +17,9 @@ namespace {
 
 // Enough for the refusals a burst of clicks or redirects can make.
 constexpr std::size_t kUrlsRemembered = 16;
+// The status of the engine's page for a request whose proxy login was not
+// given.
+constexpr int kProxyLoginRequired = 407;
 
 bool IsWeb(const std::string& url) {
     const std::string scheme = AddressPartsOf(url).scheme;
@@ -51,6 +54,7 @@ void PageGuard::Start(const std::string& firstAddress, const std::string& siteAd
     reported_ = false;
     proxyLoginsGiven_.clear();
     proxiesRefused_.clear();
+    proxyRefusedThisLoad_ = false;
 }
 
 void PageGuard::UserActed(bool pointer, Clock::time_point now) { acts_.Acted(now, pointer); }
@@ -120,6 +124,7 @@ bool PageGuard::AdmitDownload(const std::string& url) {
 bool PageGuard::TopLoadStarted(const std::string& url) {
     if (!senders_.FirstLoadHasEnded() || IsWeb(url)) {
         reported_ = false;
+        proxyRefusedThisLoad_ = false;
         return false;
     }
     LogRefusal(u"Navegação recusada, endereço " + Quoted(url));
@@ -136,6 +141,14 @@ LoadReport PageGuard::TopLoadEnded(const LoadEnd& end, bool& takeBack) {
     }
     // The window's own refusal leaves the page as it was: no load failed.
     if (Take(turnedAway_, end.url)) return {};
+    // The engine shows its own page for a proxy login the user did not give:
+    // the load failed, and the user is told why.
+    if (proxyRefusedThisLoad_ && (end.kind == LoadEnd::Kind::Failed ||
+                                  (end.kind == LoadEnd::Kind::Loaded && end.code == kProxyLoginRequired))) {
+        if (reported_) return {};
+        return Failure(end.url, kProxyLoginNotGiven,
+                       u"O proxy da rede pediu um usuário e uma senha, que não foram informados.");
+    }
     switch (end.kind) {
         case LoadEnd::Kind::Aborted:
             // Reported once it is known not to have become a download.
@@ -191,7 +204,10 @@ std::optional<platform::Login> PageGuard::ProxyLogin(const std::string& url, con
     std::string host = proxyHost;
     std::transform(host.begin(), host.end(), host.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    if (std::find(proxiesRefused_.begin(), proxiesRefused_.end(), host) != proxiesRefused_.end()) return {};
+    if (std::find(proxiesRefused_.begin(), proxiesRefused_.end(), host) != proxiesRefused_.end()) {
+        proxyRefusedThisLoad_ = true;
+        return {};
+    }
     auto& logins = ProxyLogins::Process();
     const auto given = proxyLoginsGiven_.find(host);
     std::optional<platform::Login> login;
@@ -205,16 +221,11 @@ std::optional<platform::Login> PageGuard::ProxyLogin(const std::string& url, con
                             dialogs);
     if (!login) {
         proxiesRefused_.push_back(host);
+        proxyRefusedThisLoad_ = true;
         return {};
     }
     proxyLoginsGiven_[host] = *login;
     return login;
-}
-
-LoadReport PageGuard::ProxyLoginRefused(const std::string& url) {
-    if (reported_) return {};
-    return Failure(url, kProxyLoginNotGiven,
-                   u"O proxy da rede pediu um usuário e uma senha, que não foram informados.");
 }
 
 bool PageGuard::RendererEnded(RendererEnd how, int exitCode, const std::string& url, Clock::time_point now) {

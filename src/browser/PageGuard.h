@@ -132,13 +132,11 @@ public:
 
     // The login for the proxy at `proxyHost` that the page's request to
     // `url` passes through: the one known or the system's setting carries,
-    // else the user's, asked with `dialogs`. None when the user cancels;
-    // that proxy is then asked no more for this browser, and the load's
-    // failure (ProxyLoginRefused) says why.
+    // else the user's, asked with `dialogs`. None when the user cancels: the
+    // engine then cancels the request, that proxy is asked no more for this
+    // browser, and the load's end is a failure that says why.
     std::optional<platform::Login> ProxyLogin(const std::string& url, const std::string& proxyHost,
                                               platform::IDialogs& dialogs);
-    // The load the proxy login was cancelled for, as the window is told.
-    LoadReport ProxyLoginRefused(const std::string& url);
 
     // The page's process ended: whether the host loads the page again.
     bool RendererEnded(RendererEnd how, int exitCode, const std::string& url,
@@ -167,8 +165,10 @@ private:
     // The login last given for each proxy host: asked again, the proxy
     // turned it down.
     std::map<std::string, platform::Login> proxyLoginsGiven_;
-    // Proxies whose login the user did not give for this load.
+    // Proxies whose login the user did not give, and whether one was asked
+    // for during the top frame's load under way.
     std::vector<std::string> proxiesRefused_;
+    bool proxyRefusedThisLoad_ = false;
 };
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 #include "browser/ChromiumHost.h"
 #include "browser/qt/EngineStart.h"
 #include "browser/qt/TChromiumWindow.h"
+#include "platform/Platform.h"
 #include "testlib/ChildProcess.h"
+#include "testlib/OfficeProxy.h"
 #include "testlib/PageServer.h"
 #include "testlib/WaitUntil.h"
 
@@ -14,6 +16,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -64,6 +67,12 @@ using testing_support::PageServer;
 std::u16string Url(const PageServer& pages, const std::string& path, const std::string& host = "127.0.0.1") {
     return QString::fromStdString(pages.Root(host) + path).toStdU16String();
 }
+
+// The office's proxy the engine goes through, which wants a login; it is
+// set before the engine starts, which reads it once. Loopback addresses
+// and names under "localhost" go direct all the same, as the engine always
+// sends them: only the proxy's own name reaches it.
+testing_support::OfficeProxy* officeProxy = nullptr;
 
 // A host with a browser on `url`, recording what the engine reports.
 struct Browser {
@@ -330,6 +339,43 @@ TEST(ScriptBridge, AHandlerInAModalLoopHoldsUpTheLaterMessages) {
     EXPECT_EQ(trace, expected);
 }
 
+// Behind a proxy that wants a login, a user who gives none is asked once:
+// the load stops and fails, and the engine does not try again by itself.
+TEST(ChromiumWindow, AProxyLoginTheUserRefusesFailsTheLoadAndIsNotAskedAgain) {
+    struct Refusing : platform::IDialogs {
+        int asked = 0;
+        int MessageDlg(const std::u16string&, platform::DialogKind, platform::DialogButtons,
+                       const std::vector<std::u16string>&, const platform::DialogTitle&) override {
+            return platform::ResultNone;
+        }
+        void ShowMessage(const std::u16string&) override {}
+        std::u16string PromptOpenFile(const std::u16string&, const std::u16string&, const std::u16string&,
+                                      platform::FileListing) override {
+            return {};
+        }
+        std::optional<platform::Login> PromptProxyLogin(const std::u16string&) override {
+            ++asked;
+            return std::nullopt;
+        }
+    } dialogs;
+    platform::Services replacement;
+    replacement.dialogs = &dialogs;
+    const platform::ScopedServices scoped(replacement);
+    PageServer pages;
+    pages.Document("/", "<!DOCTYPE html><p>chat</p>");
+    const int challenged = officeProxy->Challenged();
+
+    Browser browser(Url(pages, "/", testing_support::OfficeProxy::kOnlyThroughTheProxy));
+    ASSERT_TRUE(browser.Start());
+    ASSERT_TRUE(WaitFor([&] { return browser.loadErrors > 0; }, 30000));
+    // Time for the engine to ask again, had it been left to.
+    WaitFor([] { return false; }, 2000);
+    EXPECT_EQ(dialogs.asked, 1);
+    EXPECT_EQ(officeProxy->Challenged() - challenged, 1);
+    EXPECT_EQ(browser.loadErrors, 1);
+    EXPECT_EQ(browser.loadEnds, 0);
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -338,6 +384,9 @@ int main(int argc, char** argv) {
     }
     engine::PrepareEngineEnvironment(engine::EngineFolder());
     QApplication application(argc, argv);
+    testing_support::OfficeProxy proxy("Basic YW5hOnNlZ3JlZG8=");  // ana:segredo
+    officeProxy = &proxy;
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.Port()));
     if (!engine::StartEngine(engine::EngineFolder(), engine::EngineDataFolder())) return 1;
     return RUN_ALL_TESTS();
 }

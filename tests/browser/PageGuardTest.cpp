@@ -129,11 +129,12 @@ TEST_F(PageGuardTest, AStalledFirstLoadOrAProxyLoginNotGivenFailsOnceWithTheReas
     EXPECT_FALSE(guard.ProxyLogin("https://chat.tarvenix.example/", "Proxy.Cancel.Example", dialogs));
     EXPECT_FALSE(guard.ProxyLogin("https://chat.tarvenix.example/", "proxy.cancel.example", dialogs));
     EXPECT_EQ(dialogs.asked, 1) << "a cancelled proxy is not asked about again";
-    const LoadReport refused = guard.ProxyLoginRefused("https://chat.tarvenix.example/");
+    // The engine's own page for the 407 is the load's failure, not its end.
+    const LoadReport refused = End(LoadEnd::Kind::Loaded, "https://chat.tarvenix.example/", 407);
     EXPECT_EQ(refused.kind, LoadReport::Kind::Failed);
     EXPECT_EQ(refused.code, engine::kProxyLoginNotGiven);
     EXPECT_EQ(refused.text, u"O proxy da rede pediu um usuário e uma senha, que não foram informados.");
-    EXPECT_EQ(End(LoadEnd::Kind::Failed, "https://chat.tarvenix.example/", -130).kind, LoadReport::Kind::Nothing);
+    EXPECT_FALSE(guard.FirstLoadHasEnded());
     EXPECT_FALSE(guard.WatchingFirstLoad()) << "nor is it reported as a service that did not answer";
 }
 

@@ -81,6 +81,23 @@ TEST_F(OfficeNetwork, AProxysLoginIsTypedOnceForThePageAndTheUploadsOrTakenFromT
     CloseTheChat(service_);
 }
 
+TEST_F(OfficeNetwork, AProxysLoginTheUserCancelsEndsTheLoadWithTheLoadErrorQuestion) {
+    OfficeProxy proxy("Basic YW5hOnNlZ3JlZG8=");  // ana:segredo
+    SwitchOnTheActionLog();
+    Start({"-Url", service_.Root(OfficeProxy::kOnlyThroughTheProxy), "-token", "t"},
+          {"HTTP_PROXY=http://127.0.0.1:" + std::to_string(proxy.Port())}, folder_);
+    const std::string login = testing_support::WaitForWindow(app_->Pid(), "^Proxy da rede$", 30000);
+    ASSERT_FALSE(login.empty()) << "nobody asked for the login";
+    testing_support::PressKey(login, "Escape");
+    const std::string question = testing_support::WaitForWindow(app_->Pid(), "^Dravelt Tarvenix$", 10000);
+    ASSERT_FALSE(question.empty()) << "the load error was not asked";
+    EXPECT_TRUE(testing_support::VisibleWindows(app_->Pid(), "^Proxy da rede$").empty()) << "the login was asked again";
+    testing_support::PressKey(question, "Escape");
+    EXPECT_EQ(EndAfterTheWindowCloses(), 0);
+    EXPECT_NE(ActionLog().find("O proxy da rede pediu um usuário e uma senha, que não foram informados."), std::string::npos)
+        << ActionLog();
+}
+
 TEST_F(OfficeNetwork, AHelpdeskThatNeverAnswersIsReportedWithinAMinute) {
     testing_support::PageServer silent;
     silent.Noted("GET", R"(/ChatWidget/Login/.*)", /*held=*/true, "login");

@@ -333,4 +333,21 @@ TEST_F(BridgeSenders, TheServiceWindowShowsOnlyItsOwnSiteToo) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "pagehide"), 0) << "the service page was unloaded";
 }
 
+// The user's first click in the chat, as soon as the page has loaded,
+// reaches the page.
+TEST_F(BridgeSenders, AnAttachmentClickedAsSoonAsThePageHasLoadedIsAskedFor) {
+    Origin chat;
+    chat.Attachment("/anexo", "anexo.txt", "anexo");
+    chat.Page(R"(/ChatWidget/Login/.*)", std::string(kRows) + R"(<a class="row" href="/anexo">1</a><script>
+        window.addEventListener('load', function () { report('loaded'); });</script>)");
+    Start(chat);
+    ASSERT_TRUE(chat.Received("loaded", 30000));
+    ClickRow(WaitForWindow(app_->Pid(), kChatTitle), 0);
+    const std::string dialog = WaitForWindow(app_->Pid(), "^Salvar arquivo$", 5000);
+    ASSERT_FALSE(dialog.empty()) << "the first click came to nothing";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    testing_support::PressKey(dialog, "Escape");
+    CloseTheChat(chat);
+}
+
 }  // namespace

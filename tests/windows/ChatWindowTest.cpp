@@ -19,16 +19,22 @@ protected:
         WindowFixture::SetUp();
         window->Iniciar();
     }
+    // Out of sight, the browser stays on screen under the loading page: the
+    // engine takes no click for a page it has not drawn.
+    bool BrowserCovered() const {
+        const QObjectList stacked = window->children();
+        return !host->isHidden() && stacked.indexOf(window->pgc1) > stacked.indexOf(host);
+    }
 };
 
-TEST_F(ChatWindowTest, TheHostFillsTheWindowOverTheLoadingPicture) {
+TEST_F(ChatWindowTest, TheHostFillsTheWindowUnderTheLoadingPicture) {
     ASSERT_EQ(window->FChromiumWindow, host);
     window->resize(500, 600);
     window->show();
     ProcessPosted();
     EXPECT_EQ(host->geometry(), window->rect()) << "the host keeps filling the client area";
     EXPECT_EQ(window->pgc1->geometry(), window->rect());
-    EXPECT_TRUE(host->isHidden());
+    EXPECT_TRUE(BrowserCovered());
     EXPECT_EQ(window->pgc1->currentIndex(), 1);
     EXPECT_EQ(window->img2->pixmap().size(), QSize(376, 439));
     EXPECT_EQ(window->windowIcon().availableSizes().size(), 4);
@@ -39,7 +45,9 @@ TEST_F(ChatWindowTest, ALoadEndPostedFromTheEngineShowsTheChatThatCanBeMaximised
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     std::thread engine([this] { host->OnLoadEnd(true, 200); });
     engine.join();
+    EXPECT_TRUE(BrowserCovered()) << "nothing happens until the window thread runs";
     ProcessPosted();
+    EXPECT_FALSE(BrowserCovered());
     EXPECT_TRUE(host->isVisible());
     EXPECT_EQ(window->pgc1->currentIndex(), 0);
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));

@@ -309,15 +309,10 @@ void TChromiumWindow::HandleDownload(QWebEngineDownloadRequest* download) {
 void TChromiumWindow::AnswerProxy(const QUrl& url, QAuthenticator& authenticator, const QString& proxyHost) {
     const auto login = guard_.ProxyLogin(Address(url), proxyHost.toStdString(), *platform::Current().dialogs);
     if (!login) {
-        // A null authenticator cancels the request; the load stops and
-        // fails with the reason, and the proxy is not asked about again.
+        // A null authenticator cancels the request (one left as it is sends
+        // an empty login, and is asked about again); the load then ends on
+        // the engine's own page, which the guard reports as the failure.
         authenticator = QAuthenticator();
-        QTimer::singleShot(0, this, [this] {
-            if (state_ != State::Ready || !view_) return;
-            const QUrl page = view_->page()->url();
-            view_->page()->triggerAction(QWebEnginePage::Stop);
-            Report(guard_.ProxyLoginRefused(Address(page)), page);
-        });
         return;
     }
     authenticator.setUser(QString::fromStdU16String(login->user));

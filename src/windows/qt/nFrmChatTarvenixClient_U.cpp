@@ -91,7 +91,6 @@ TnFrmChatTarvenixClient::~TnFrmChatTarvenixClient() {
 void TnFrmChatTarvenixClient::Iniciar() {
     FChromiumWindow = hostFactory_(this);
     FChromiumWindow->setGeometry(rect());
-    FChromiumWindow->raise();
     FController->Iniciar();
 }
 
@@ -100,8 +99,17 @@ void TnFrmChatTarvenixClient::ShowPage(int index) {
     pgc1->setGeometry(rect());
 }
 
+// The engine takes no input for a page until it has drawn it, and it draws
+// only what is on screen: a browser hidden while its page loads would let
+// the user's first click after it shows come to nothing. Out of sight, it
+// stays on screen under the loading page.
 void TnFrmChatTarvenixClient::ShowHost(bool shown) {
-    if (FChromiumWindow) FChromiumWindow->setVisible(shown);
+    if (!FChromiumWindow) return;
+    FChromiumWindow->show();
+    if (shown)
+        FChromiumWindow->raise();
+    else
+        pgc1->raise();
 }
 
 void TnFrmChatTarvenixClient::RepaintHost() {

@@ -53,7 +53,7 @@ public:
         started_ = engine::StartEngine(engine::EngineFolder(), engine::EngineDataFolder());
         platform::Install(platform::Services{.dialogs = &dialogs_});
         if (!started_) return;
-        window_ = std::make_unique<TnFrmChatTarvenixClient>(TChromiumWindow::Factory());
+        window_ = std::make_unique<TnFrmChatTarvenixClient>(TChromiumWindow::Factory(), ParameterValues::FromCommandLine());
         window_->Iniciar();
         window_->Abrir();
     }

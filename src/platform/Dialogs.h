@@ -93,4 +93,18 @@ public:
     }
 };
 
+// Whatever dialogs are in force when each is shown (Current().dialogs), for
+// who keeps a dialogs object while the services may be replaced.
+class DialogsInForce : public IDialogs {
+public:
+    int MessageDlg(const std::u16string& text, DialogKind kind, DialogButtons buttons,
+                   const std::vector<std::u16string>& captions, const DialogTitle& title) override;
+    void ShowMessage(const std::u16string& text) override;
+    std::u16string PromptOpenFile(const std::u16string& title, const std::u16string& filter,
+                                  const std::u16string& defaultExtension, FileListing listing) override;
+    std::optional<Login> PromptProxyLogin(const std::u16string& proxy) override;
+    bool AskNoByDefault(const std::u16string& text, const std::u16string& title, const std::u16string& yes,
+                        const std::u16string& no) override;
+};
+
 }  // namespace platform

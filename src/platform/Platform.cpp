@@ -71,4 +71,25 @@ int DismissedResult(DialogButtons buttons) {
     return ResultCancel;
 }
 
+int DialogsInForce::MessageDlg(const std::u16string& text, DialogKind kind, DialogButtons buttons,
+                               const std::vector<std::u16string>& captions, const DialogTitle& title) {
+    return Current().dialogs->MessageDlg(text, kind, buttons, captions, title);
+}
+
+void DialogsInForce::ShowMessage(const std::u16string& text) { Current().dialogs->ShowMessage(text); }
+
+std::u16string DialogsInForce::PromptOpenFile(const std::u16string& title, const std::u16string& filter,
+                                              const std::u16string& defaultExtension, FileListing listing) {
+    return Current().dialogs->PromptOpenFile(title, filter, defaultExtension, listing);
+}
+
+std::optional<Login> DialogsInForce::PromptProxyLogin(const std::u16string& proxy) {
+    return Current().dialogs->PromptProxyLogin(proxy);
+}
+
+bool DialogsInForce::AskNoByDefault(const std::u16string& text, const std::u16string& title,
+                                    const std::u16string& yes, const std::u16string& no) {
+    return Current().dialogs->AskNoByDefault(text, title, yes, no);
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "browser/qt/TChromiumWindow.h"
 #include "platform/Platform.h"
 #include "testlib/ChildProcess.h"
+#include "testlib/FakePlatform.h"
 #include "testlib/OfficeProxy.h"
 #include "testlib/PageServer.h"
 #include "testlib/WaitUntil.h"
@@ -342,17 +343,8 @@ TEST(ScriptBridge, AHandlerInAModalLoopHoldsUpTheLaterMessages) {
 // Behind a proxy that wants a login, a user who gives none is asked once:
 // the load stops and fails, and the engine does not try again by itself.
 TEST(ChromiumWindow, AProxyLoginTheUserRefusesFailsTheLoadAndIsNotAskedAgain) {
-    struct Refusing : platform::IDialogs {
+    struct Refusing : fakes::Dialogs {
         int asked = 0;
-        int MessageDlg(const std::u16string&, platform::DialogKind, platform::DialogButtons,
-                       const std::vector<std::u16string>&, const platform::DialogTitle&) override {
-            return platform::ResultNone;
-        }
-        void ShowMessage(const std::u16string&) override {}
-        std::u16string PromptOpenFile(const std::u16string&, const std::u16string&, const std::u16string&,
-                                      platform::FileListing) override {
-            return {};
-        }
         std::optional<platform::Login> PromptProxyLogin(const std::u16string&) override {
             ++asked;
             return std::nullopt;

@@ -14,20 +14,31 @@ namespace testing_support {
 // A window thread's event queue, run when the test says so.
 class EventQueue {
 public:
-    std::shared_ptr<WindowThread> thread = WindowThread::Create([this](WindowThread::Task task) {
+    // Safe from any thread.
+    void Post(WindowThread::Task task) {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
-    });
-    // Runs what has been handed over until `done` holds.
-    bool RunUntil(const std::function<bool()>& done) {
-        return testing_support::WaitUntil(done, 10000, [this] {
+    }
+    WindowThread::Poster Poster() {
+        return [this](WindowThread::Task task) { Post(std::move(task)); };
+    }
+    std::shared_ptr<WindowThread> thread = WindowThread::Create(Poster());
+    // Runs what has been handed over, and what that hands over, until
+    // nothing is left.
+    void Run() {
+        for (;;) {
             std::deque<WindowThread::Task> tasks;
             {
                 std::lock_guard lock(mutex_);
                 tasks.swap(tasks_);
             }
+            if (tasks.empty()) return;
             for (auto& task : tasks) task();
-        }, 1);
+        }
+    }
+    // Runs what has been handed over until `done` holds.
+    bool RunUntil(const std::function<bool()>& done) {
+        return testing_support::WaitUntil(done, 10000, [this] { Run(); }, 1);
     }
 
 private:

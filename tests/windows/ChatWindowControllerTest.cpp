@@ -3,7 +3,6 @@
 #include "browser/PageGuard.h"
 #include "testlib/FakePlatform.h"
 #include "testlib/FakeWindowView.h"
-#include "testlib/WaitUntil.h"
 #include "text/Failure.h"
 #include "text/TextUtils.h"
 
@@ -51,9 +50,7 @@ protected:
         view.windowThread.Run();
     }
     // The commands run on their own thread while this one plays the window's.
-    bool RunUntil(const std::function<bool()>& done) {
-        return testing_support::WaitUntil(done, 10000, [this] { view.windowThread.Run(); }, 1);
-    }
+    bool RunUntil(const std::function<bool()>& done) { return view.windowThread.RunUntil(done); }
     bool ConfirmarSair() const { return controller->CloseState().ConfirmarSair(); }
 
     fakes::FakePlatform platform;
@@ -173,17 +170,20 @@ TEST_F(ChatWindowControllerTest, LoadErrorsInChatModeAreIgnoredUntilRefresh) {
     EXPECT_TRUE(view.closed);
 }
 
+// Dialogs during whose first question something else happens.
+struct WhileShown : fakes::Dialogs {
+    std::function<void()> whileShown;
+    int MessageDlg(const std::u16string& t, DialogKind k, platform::DialogButtons b,
+                   const std::vector<std::u16string>& c, const platform::DialogTitle& title) override {
+        if (whileShown) std::exchange(whileShown, nullptr)();
+        return fakes::Dialogs::MessageDlg(t, k, b, c, title);
+    }
+};
+
 TEST_F(ChatWindowControllerTest, ErrorsOfOneFailingPageAskOnlyOnce) {
     Open();
     // The second error arrives while the first one's question is open.
-    struct Nested : fakes::Dialogs {
-        std::function<void()> whileShown;
-        int MessageDlg(const std::u16string& t, DialogKind k, platform::DialogButtons b,
-                       const std::vector<std::u16string>& c, const platform::DialogTitle& title) override {
-            if (whileShown) std::exchange(whileShown, nullptr)();
-            return fakes::Dialogs::MessageDlg(t, k, b, c, title);
-        }
-    } nested;
+    WhileShown nested;
     nested.answers = {platform::ResultYes};
     nested.whileShown = [this] { LoadError(); };
     platform::ScopedServices swap(platform::Services{.dialogs = &nested});
@@ -249,15 +249,8 @@ TEST_F(ChatWindowControllerTest, FecharFromAnotherThreadClosesWithoutQuestionExa
 TEST_F(ChatWindowControllerTest, DestroyedWhileTheExitQuestionIsOnScreenEndsClosed) {
     Open();
     controller->SetConfirmarSair(true);
-    struct DestroyedWhileAsked : fakes::Dialogs {
-        std::function<void()> whileShown;
-        int MessageDlg(const std::u16string& t, DialogKind k, platform::DialogButtons b,
-                       const std::vector<std::u16string>& c, const platform::DialogTitle& title) override {
-            if (whileShown) std::exchange(whileShown, nullptr)();
-            fakes::Dialogs::MessageDlg(t, k, b, c, title);
-            return platform::ResultNo;
-        }
-    } dialogs;
+    WhileShown dialogs;
+    dialogs.answers = {platform::ResultNo};
     dialogs.whileShown = [this] {
         controller->Destroyed();
         EXPECT_TRUE(controller->HasClosed());

@@ -164,29 +164,25 @@ int DialogsLeavingWindowsFree::MessageDlg(const std::u16string& text, DialogKind
                                           const std::vector<std::u16string>& captions,
                                           const platform::DialogTitle& title) {
     const QtDialogs::LeaveWindowsFree free;
-    return platform::Current().dialogs->MessageDlg(text, kind, buttons, captions, title);
+    return DialogsInForce::MessageDlg(text, kind, buttons, captions, title);
 }
 
 void DialogsLeavingWindowsFree::ShowMessage(const std::u16string& text) {
     const QtDialogs::LeaveWindowsFree free;
-    platform::Current().dialogs->ShowMessage(text);
+    DialogsInForce::ShowMessage(text);
 }
 
 std::u16string DialogsLeavingWindowsFree::PromptOpenFile(const std::u16string& title, const std::u16string& filter,
                                                         const std::u16string& defaultExtension,
                                                         platform::FileListing listing) {
     const QtDialogs::LeaveWindowsFree free;
-    return platform::Current().dialogs->PromptOpenFile(title, filter, defaultExtension, listing);
+    return DialogsInForce::PromptOpenFile(title, filter, defaultExtension, listing);
 }
 
 bool DialogsLeavingWindowsFree::AskNoByDefault(const std::u16string& text, const std::u16string& title,
                                                const std::u16string& yes, const std::u16string& no) {
     const QtDialogs::LeaveWindowsFree free;
-    return platform::Current().dialogs->AskNoByDefault(text, title, yes, no);
-}
-
-std::optional<platform::Login> DialogsLeavingWindowsFree::PromptProxyLogin(const std::u16string& proxy) {
-    return platform::Current().dialogs->PromptProxyLogin(proxy);
+    return DialogsInForce::AskNoByDefault(text, title, yes, no);
 }
 
 namespace {

@@ -49,14 +49,13 @@ private:
 // The dialogs in force, shown as a dialog of another thread would be: they
 // leave the windows free, so the chat can still be closed while a page
 // command waits for an answer. Window thread only.
-class DialogsLeavingWindowsFree final : public platform::IDialogs {
+class DialogsLeavingWindowsFree final : public platform::DialogsInForce {
 public:
     int MessageDlg(const std::u16string& text, platform::DialogKind kind, platform::DialogButtons buttons,
                    const std::vector<std::u16string>& captions, const platform::DialogTitle& title) override;
     void ShowMessage(const std::u16string& text) override;
     std::u16string PromptOpenFile(const std::u16string& title, const std::u16string& filter,
                                   const std::u16string& defaultExtension, platform::FileListing listing) override;
-    std::optional<platform::Login> PromptProxyLogin(const std::u16string& proxy) override;
     bool AskNoByDefault(const std::u16string& text, const std::u16string& title, const std::u16string& yes,
                         const std::u16string& no) override;
 };

@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
               std::u16string_view(u".:[]-").find(c) != std::u16string_view::npos);
 
-    const std::vector<std::string> expected{"x11vnc", "-bg",     "-quiet", "-nopw",
-                                            "-shared", "-rfbport", "0",      "-coe", ToUtf8(address)};
+    const std::vector<std::string> expected{"x11vnc", "-bg", "-nopw", "-shared", "-rfbport", "0", "-coe",
+                                            ToUtf8(address)};
     const std::u16string parameters = u"ip=" + address;
     Tight tight;
     for (const auto& line : remote_tools::TightVncConnectLines())

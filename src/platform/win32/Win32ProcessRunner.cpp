@@ -15,8 +15,9 @@ constexpr DWORD kPollMilliseconds = 10;
 
 using Clock = std::chrono::steady_clock;
 
+// Rounded up: the line gets all of its bound, never a millisecond less.
 DWORD MillisecondsUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return static_cast<DWORD>(std::clamp<long long>(left, 0, INFINITE - 1));
 }
 

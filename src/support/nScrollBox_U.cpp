@@ -2,7 +2,9 @@
 
 #include <QApplication>
 
-TnScrollBox::TnScrollBox(QWidget* parent) : QScrollArea(parent) {}
+// The box is never a tab stop: a scroll area takes the focus by default,
+// and an invisible stop would hold the keys meant for what the box shows.
+TnScrollBox::TnScrollBox(QWidget* parent) : QScrollArea(parent) { setFocusPolicy(Qt::NoFocus); }
 
 void TnScrollBox::DoExitControle(QObject* Controle) {
     if (OnExitControle) OnExitControle(this, Controle);

@@ -1,6 +1,7 @@
 #include "browser/qt/EngineStart.h"
 
 #include "browser/qt/ClosedPages.h"
+#include "browser/qt/ScreenReader.h"
 #include "browser/qt/ScriptBridge.h"
 #include "platform/EngineSandbox.h"
 #include "platform/Registry.h"
@@ -27,6 +28,8 @@ QWebEngineProfile* profile = nullptr;
 std::u16string sandboxOffNote;
 
 constexpr char kDisableSandbox[] = "QTWEBENGINE_DISABLE_SANDBOX";
+// Read by the engine once, when its first profile is made.
+constexpr char kPageAccessibility[] = "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY";
 
 // Files an installed copy carries in the engine folder; the engine cannot
 // draw pages or its own texts without them.
@@ -105,6 +108,11 @@ bool StartEngine(const QString& engineFolder, const QString& dataFolder) {
                               QStringLiteral("Não foi possível preparar a ponte de script do navegador."));
         return false;
     }
+
+    // The pages are read to a screen reader only when one runs; a value the
+    // user set stays as it is.
+    if (!qEnvironmentVariableIsSet(kPageAccessibility) && AssistiveTechnologyAnnounced())
+        qputenv(kPageAccessibility, "1");
 
     // A named profile keeps its data on disk; Qt's default one keeps nothing.
     auto* created = new QWebEngineProfile(QStringLiteral("Default"), qApp);

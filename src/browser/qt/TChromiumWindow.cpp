@@ -170,6 +170,8 @@ bool TChromiumWindow::CreateBrowser() {
                                   [this](QWebEngineDownloadRequest* download) { HandleDownload(download); });
     view_->setGeometry(rect());
     view_->show();
+    // The keyboard focus given to the host is the page's.
+    setFocusProxy(view_);
     view_->setUrl(first);
 
     // The browser counts as created once the event loop has run, as with an

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr char16_t kOpenInBrowserHint[] = u"Abrir o atendimento no navegador padrão";
+constexpr char16_t kLoadingName[] = u"Carregando o atendimento…";
 
 }  // namespace
 
@@ -60,6 +61,7 @@ TnFrmChatTarvenixClient::TnFrmChatTarvenixClient(ChromiumHostFactory hostFactory
     img1->setCursor(Qt::PointingHandCursor);
     img1->setToolTip(QString::fromUtf16(kOpenInBrowserHint));
     img1->setStatusTip(QString::fromUtf16(kOpenInBrowserHint));
+    img1->setAccessibleName(QString::fromUtf16(kOpenInBrowserHint));
     img1->installEventFilter(this);
     auto* barLayout = new QHBoxLayout(nPanelBar);
     barLayout->setContentsMargins(0, 1, 1, 1);
@@ -71,6 +73,7 @@ TnFrmChatTarvenixClient::TnFrmChatTarvenixClient(ChromiumHostFactory hostFactory
     img2->setPixmap(LoadingPicture());
     img2->setScaledContents(true);
     img2->setEnabled(false);
+    img2->setAccessibleName(QString::fromUtf16(kLoadingName));
     auto* loadingLayout = new QVBoxLayout(ts2);
     loadingLayout->setContentsMargins(0, 0, 0, 0);
     loadingLayout->addWidget(img2);
@@ -102,14 +105,17 @@ void TnFrmChatTarvenixClient::ShowPage(int index) {
 // The engine takes no input for a page until it has drawn it, and it draws
 // only what is on screen: a browser hidden while its page loads would let
 // the user's first click after it shows come to nothing. Out of sight, it
-// stays on screen under the loading page.
+// stays on screen under the loading page. Shown, it takes the keyboard, so
+// that a field the page focuses gets what the user types.
 void TnFrmChatTarvenixClient::ShowHost(bool shown) {
     if (!FChromiumWindow) return;
     FChromiumWindow->show();
-    if (shown)
+    if (shown) {
         FChromiumWindow->raise();
-    else
+        FChromiumWindow->setFocus(Qt::OtherFocusReason);
+    } else {
         pgc1->raise();
+    }
 }
 
 void TnFrmChatTarvenixClient::RepaintHost() {

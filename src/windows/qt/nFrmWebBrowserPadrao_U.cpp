@@ -20,6 +20,8 @@ void TnFrmWebBrowserPadrao::FormCreate(QObject*) {
     FChromiumWindow = hostFactory_(this);
     FChromiumWindow->setGeometry(rect());
     FController.FormCreate();
+    // The page has the keyboard from the start: the window has nothing else.
+    FChromiumWindow->setFocus(Qt::OtherFocusReason);
 }
 
 void TnFrmWebBrowserPadrao::closeEvent(QCloseEvent* event) { event->setAccepted(FController.CloseRequested()); }

@@ -43,7 +43,9 @@ void LogLoadFailure(const std::string& url, const std::u16string& why) {
 
 }  // namespace
 
-bool ReasonIsForTheUser(int errorCode) { return errorCode == kLoadTimedOut || errorCode == kProxyLoginNotGiven; }
+bool ReasonIsForTheUser(int errorCode) {
+    return errorCode == kLoadTimedOut || errorCode == kProxyLoginNotGiven || errorCode == kEngineUnavailable;
+}
 
 void PageGuard::Start(const std::string& firstAddress, const std::string& siteAddress) {
     firstAddress_ = firstAddress;

@@ -31,6 +31,9 @@ namespace engine {
 inline constexpr int kLoadAborted = -3;
 inline constexpr int kLoadTimedOut = -7;
 inline constexpr int kProxyLoginNotGiven = -127;
+// The engine itself cannot run (missing, or refusing to start): no engine
+// numbers this, so it stays clear of theirs.
+inline constexpr int kEngineUnavailable = -20001;
 
 // Whether the user is told a failure's reason: the guard's own reasons are
 // the user's language and true; the engine's are neither.

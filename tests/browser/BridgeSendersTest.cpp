@@ -1,6 +1,8 @@
 #include "browser/BridgeSenders.h"
 #include "browser/RendererEnds.h"
 #include "browser/UserActs.h"
+#include "browser/WebViewBridge.h"
+#include "text/TextUtils.h"
 #include "browser/WindowAddresses.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,25 @@ TEST(RendererEnds, ThePageLoadsAgainOnceAndASecondEndWithinAMinuteGivesUp) {
     EXPECT_EQ(ends.Ended(start + std::chrono::seconds(59)), RendererEnds::Step::GiveUp);
     // Counted from the last end: a page that lived a minute since loads again.
     EXPECT_EQ(ends.Ended(start + std::chrono::seconds(119)), RendererEnds::Step::LoadAgain);
+}
+
+// The page can post strings of its own: only those that carry the key of
+// the script's browser are calls or acts.
+TEST(WebViewBridge, OnlyMessagesWithTheBrowsersKeyAreCallsOrActs) {
+    const std::u16string key = engine::NewBridgeKey();
+    ASSERT_EQ(key.size(), 32u);
+    EXPECT_NE(key, engine::NewBridgeKey());
+    EXPECT_NE(engine::WebViewBridgeScript(key).find(key), std::u16string::npos);
+
+    const auto call = engine::OpenEnvelope(key, key + u"nPrintScreenClient");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->kind, engine::BridgeEnvelope::Kind::Call);
+    EXPECT_EQ(call->text, u"PrintScreenClient");
+    EXPECT_EQ(engine::OpenEnvelope(key, key + u"p")->kind, engine::BridgeEnvelope::Kind::Pointer);
+    for (const std::u16string& forged : {std::u16string(u"nPrintScreenClient"), engine::NewBridgeKey() + u"p", key, key + u"x1",
+                                         key.substr(1) + u"p"})
+        EXPECT_FALSE(engine::OpenEnvelope(key, forged)) << ToUtf8(forged);
+    EXPECT_FALSE(engine::OpenEnvelope(u"", u"p"));
 }
 
 }  // namespace

@@ -192,6 +192,8 @@ public:
     std::vector<std::u16string> prompts;    // open-file dialog titles
     std::deque<int> answers;                // scripted results; ResultNone when empty
     std::deque<std::u16string> files;       // scripted open-file answers; empty = cancel
+    std::deque<std::optional<platform::Login>> logins;  // scripted proxy logins; empty = cancel
+    int loginPrompts = 0;
     std::u16string lastFilter, lastDefaultExtension;
     platform::FileListing lastListing = platform::FileListing::Matching;
 
@@ -214,6 +216,13 @@ public:
         auto f = files.front();
         files.pop_front();
         return f;
+    }
+    std::optional<platform::Login> PromptProxyLogin(const std::u16string&) override {
+        ++loginPrompts;
+        if (logins.empty()) return {};
+        auto login = logins.front();
+        logins.pop_front();
+        return login;
     }
 };
 

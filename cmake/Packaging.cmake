@@ -17,6 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # plugins.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "x11vnc, libproxy1-plugin-gsettings, libproxy1-plugin-kconfig, libproxy1-plugin-webkit")
+# The engine's resource packs and locales come from Debian's package of them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webengine6-data")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianEngineFiles.cmake)
 # Each generator's own place: the archive is relocatable, the Debian package
 # lands in /opt/tarvenix.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackagePlaces.cmake)

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QNetworkProxy>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -113,9 +114,14 @@ std::string StartDemoService(testing_support::ChildProcess& service) {
 
 }  // namespace
 
-TEST(EngineFiles, AMissingFolderIsReportedAndTheRealOneAccepted) {
-    QTemporaryDir empty;
-    EXPECT_FALSE(engine::CheckEngineFiles(empty.path() + "/").isEmpty());
+// A copy that carries engine files carries them all; one that carries none
+// uses Qt's own installation of them.
+TEST(EngineFiles, AnIncompleteFolderIsReportedAndTheRealOneAccepted) {
+    QTemporaryDir partial;
+    QFile(partial.path() + "/qtwebengine_resources.pak").open(QIODevice::WriteOnly);
+    EXPECT_FALSE(engine::CheckEngineFiles(partial.path() + "/").isEmpty());
+    QTemporaryDir none;
+    EXPECT_TRUE(engine::CheckEngineFiles(none.path() + "/").isEmpty());
     EXPECT_TRUE(engine::CheckEngineFiles(engine::EngineFolder()).isEmpty()) << engine::CheckEngineFiles(engine::EngineFolder()).toStdString();
 }
 

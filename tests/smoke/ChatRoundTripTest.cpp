@@ -184,8 +184,13 @@ protected:
             return where / "PTarveNixApp";
         }
         for (const auto& entry : fs::directory_iterator(BUILD_DIR))
-            if (entry.path().filename().string().starts_with("tarvenix_") && entry.path().extension() == ".deb")
+            if (entry.path().filename().string().starts_with("tarvenix_") && entry.path().extension() == ".deb") {
                 RunAndRead("dpkg-deb -x '" + entry.path().string() + "' '" + where.string() + "'");
+                // The engine's packs and locales are Debian's: the package
+                // carries little more than the program and its dictionary.
+                const std::string kib = RunAndRead("dpkg-deb -f '" + entry.path().string() + "' Installed-Size");
+                EXPECT_LE(std::atoi(kib.c_str()), 8 * 1024) << "KiB installed";
+            }
         return where / "opt" / "tarvenix" / "PTarveNixApp";
     }
 };

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QStringList>
 #include <QMessageBox>
 #include <QWebEngineProfile>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
@@ -31,14 +33,14 @@ constexpr char kDisableSandbox[] = "QTWEBENGINE_DISABLE_SANDBOX";
 // Read by the engine once, when its first profile is made.
 constexpr char kPageAccessibility[] = "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY";
 
-// Files an installed copy carries in the engine folder; the engine cannot
-// draw pages or its own texts without them.
-const char* const kRequiredFiles[] = {
+// Files the engine cannot draw pages or its own texts without: resource
+// packs, and the locale it falls back on.
+const char* const kRequiredPacks[] = {
     "qtwebengine_resources.pak",
     "qtwebengine_resources_100p.pak",
     "qtwebengine_resources_200p.pak",
-    "locales/en-US.pak",
 };
+const char* const kRequiredLocale = "en-US.pak";
 
 // Beside the program, as the engine expects it; read only.
 const char* const kDictionariesFolder = "qtwebengine_dictionaries";
@@ -58,13 +60,24 @@ QString ToQString(const std::u16string& text) {
 
 QString EngineFolder() { return ToQString(TnTarvenixUtils::ProgramFolder()) + "engine_chrome" + QDir::separator(); }
 
+EngineFiles EngineFilesFor(const QString& engineFolder) {
+    if (QFileInfo::exists(engineFolder + QString::fromLatin1(kRequiredPacks[0])))
+        return {engineFolder, engineFolder + "locales" + QDir::separator(), true};
+    return {QLibraryInfo::path(QLibraryInfo::DataPath) + "/resources/",
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtwebengine_locales/", false};
+}
+
 QString EngineDataFolder() {
     return ToQString(TnTarvenixUtils::WritableFolder()) + "engine_chrome" + QDir::separator();
 }
 
 void PrepareEngineEnvironment(const QString& engineFolder) {
-    qputenv("QTWEBENGINE_RESOURCES_PATH", QDir::toNativeSeparators(engineFolder).toLocal8Bit());
-    qputenv("QTWEBENGINE_LOCALES_PATH", QDir::toNativeSeparators(engineFolder + "locales").toLocal8Bit());
+    // The engine finds Qt's own installation of its files by itself.
+    const EngineFiles files = EngineFilesFor(engineFolder);
+    if (files.beside) {
+        qputenv("QTWEBENGINE_RESOURCES_PATH", QDir::toNativeSeparators(files.resources).toLocal8Bit());
+        qputenv("QTWEBENGINE_LOCALES_PATH", QDir::toNativeSeparators(files.locales).toLocal8Bit());
+    }
     qputenv("QTWEBENGINE_DICTIONARIES_PATH",
             QDir::toNativeSeparators(ToQString(TnTarvenixUtils::ProgramFolder()) + kDictionariesFolder).toLocal8Bit());
     // Pages run in the engine's own processes, inside its sandbox wherever
@@ -87,8 +100,11 @@ QString CheckEngineFiles(const QString& engineFolder) {
     const QString built = QStringLiteral(QTWEBENGINECORE_VERSION_STR);
     if (runtime != built)
         return QStringLiteral("A versão do componente de navegação (%1) difere da esperada (%2).").arg(runtime, built);
-    for (const char* file : kRequiredFiles) {
-        const QString path = engineFolder + QString::fromLatin1(file);
+    const EngineFiles files = EngineFilesFor(engineFolder);
+    QStringList required;
+    for (const char* pack : kRequiredPacks) required << files.resources + QString::fromLatin1(pack);
+    required << files.locales + QString::fromLatin1(kRequiredLocale);
+    for (const QString& path : required) {
         if (!QFileInfo(path).isFile())
             return QStringLiteral("Arquivo do componente de navegação não encontrado: %1").arg(QDir::toNativeSeparators(path));
     }

@@ -12,6 +12,17 @@ namespace engine {
 // The program's folder + "engine_chrome" + separator.
 QString EngineFolder();
 
+// Where the engine's resource packs and locales are: in the engine folder
+// when the program's copy carries them (the archive, Windows), else where
+// Qt's own installation keeps them (the Debian package, which depends on
+// Debian's package of them, the same version as the engine).
+struct EngineFiles {
+    QString resources;  // both end with a separator
+    QString locales;
+    bool beside = false;  // the engine folder's own
+};
+EngineFiles EngineFilesFor(const QString& engineFolder);
+
 // The engine's process-wide settings that must exist before the
 // application object: resources, locales, language, and the sandbox, which
 // stays off only where the system cannot give it.
@@ -32,7 +43,8 @@ bool EngineStarted();
 // The profile every browser of the process uses; null before the start.
 QWebEngineProfile* EngineProfile();
 
-// Why the engine cannot run from `engineFolder`, or empty when it can.
+// Why the engine cannot run with the files `engineFolder` leads to, or
+// empty when it can.
 QString CheckEngineFiles(const QString& engineFolder);
 
 }  // namespace engine

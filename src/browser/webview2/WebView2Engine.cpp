@@ -1,5 +1,6 @@
 #include "browser/webview2/WebView2Engine.h"
 
+#include "support/LocalFiles.h"
 #include "text/TextUtils.h"
 
 #include <cstdio>
@@ -53,6 +54,8 @@ EngineEntry SystemEngine() {
     };
     return entry;
 }
+
+std::u16string EngineDataFolder() { return TnTarvenixUtils::WritableFolder() + u"engine_chrome\\"; }
 
 std::u16string EngineFailureText(bool loaderFound, HRESULT result) {
     if (!loaderFound)

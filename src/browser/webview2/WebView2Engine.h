@@ -23,6 +23,10 @@ struct EngineEntry {
 // The loader beside the program, loaded once; empty functions without it.
 EngineEntry SystemEngine();
 
+// The engine's data (profile, cookies, cache): "engine_chrome" in the folder
+// the program writes in, as on Linux.
+std::u16string EngineDataFolder();
+
 // Why the engine cannot run, in the user's words: the loader is missing
 // (empty entry), the runtime is not installed, or it failed to start with
 // `result`.

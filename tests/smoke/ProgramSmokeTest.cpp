@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -80,8 +81,10 @@ TEST_F(Program, AServicePageOpensPastTheBrowserVersionGate) {
 }
 
 TEST_F(Program, AnEngineThatCannotStartIsReportedAndNoWindowOpens) {
-    // A copy of the program without its engine folder beside it.
+    // A copy of the program whose engine folder lacks most of its files.
     fs::copy_file(PROGRAM_PATH, folder_ / "PTarveNixApp");
+    fs::create_directories(folder_ / "engine_chrome");
+    std::ofstream(folder_ / "engine_chrome" / "qtwebengine_resources.pak");
     Start({"-token", "abc"}, {}, {}, folder_ / "PTarveNixApp");
     const std::string box = WaitForWindow(app_->Pid(), ".");
     ASSERT_FALSE(box.empty()) << "the engine's error box did not appear";

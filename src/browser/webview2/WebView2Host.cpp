@@ -352,7 +352,7 @@ void WebView2Host::MessageReceived(ICoreWebView2WebMessageReceivedEventArgs* arg
     }
     const std::string source = Address(ReadString([&](LPWSTR* value) { return args->get_Source(value); }));
     const bool admitted = topFrame ? guard_.AdmitBridgeCall(source, std::nullopt, envelope->text)
-                                   : guard_.AdmitBridgeCall(Address(MainFrameUrl()), source, envelope->text);
+                                   : guard_.AdmitBridgeCall(Address(MainFrameUrl()), OriginText(source), envelope->text);
     if (admitted && OnProcessMessageReceived) OnProcessMessageReceived(BridgeMessage{u"Notificar", true, {envelope->text}});
 }
 
@@ -430,12 +430,15 @@ void WebView2Host::ProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) {
     COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
     if (FAILED(args->get_ProcessFailedKind(&kind))) return;
     if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) {
-        // Everything of the engine went with it: the view is made again, and
-        // the window waits for its page as at the start.
-        Release();
+        // Everything of the engine went with it: the view is made again,
+        // once this event has returned, and the window waits for its page
+        // as at the start.
         state_ = State::None;
         if (OnRendererEnded) OnRendererEnded(true);
-        Later(std::chrono::milliseconds(0), [this] { CreateBrowser(); });
+        Later(std::chrono::milliseconds(0), [this] {
+            Release();
+            CreateBrowser();
+        });
         return;
     }
     if (kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED &&

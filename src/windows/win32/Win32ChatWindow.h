@@ -1,0 +1,73 @@
+#pragma once
+// The chat window on Win32: the loading page over the browser host that
+// fills the window, showing what the chat's controller says and handing it
+// the window's events.
+
+#include <windows.h>
+
+#include "windows/ChatWindowController.h"
+#include "windows/win32/Win32Window.h"
+
+#include <memory>
+
+namespace win32ui {
+
+class Win32ChatWindow final : public Win32Window, public IChatRequestWindow, public IChatView {
+public:
+    Win32ChatWindow(HostSetup setup, ParameterValues parameters);
+    ~Win32ChatWindow() override;
+
+    ChatWindowController& Controller() { return *controller_; }
+    // The loading page, a child window over the browser.
+    HWND LoadingPage() const { return loading_; }
+
+    // The handlers' window.
+    void Iniciar() override;
+    void Abrir() override { controller_->Abrir(); }
+    void SetTitle(const std::u16string& title) override { SetTitleText(title); }
+    void SetOuterSize(int width, int height) override { SetOuterPixels(width, height); }
+    void Close() override { RequestClose(); }
+    int Width() const override { return OuterWidth(); }
+    int Height() const override { return OuterHeight(); }
+    void SetLeft(int left) override { MoveLeftEdge(left); }
+    void SetTop(int top) override { MoveTopEdge(top); }
+    std::vector<MonitorBounds> Monitors() const override { return SystemMonitors(); }
+
+    // The controller's view.
+    IChromiumHost* Host() override { return Browser(); }
+    void SetTimerEnabled(bool enabled) override { EnableTimer1(enabled); }
+    void PostMessage(unsigned message) override { PostViewMessage(message); }
+    void CloseWindow() override { RequestClose(); }
+    platform::WindowHandle Handle() override { return reinterpret_cast<platform::WindowHandle>(Window()); }
+    void ShowPage(int index) override;
+    void ShowHost(bool shown) override;
+    void SetMaximizeButton(bool shown) override;
+    void ShowWindow(bool shown) override;
+    void SetNormalState() override;
+    void RepaintWindow() override;
+    void RepaintHost() override { RepaintWindow(); }
+    WindowThread::Poster WindowThreadPoster() override;
+    platform::IDialogs& CommandDialogs() override { return Dialogs(); }
+
+    bool ClosedForGood() const override { return !controller_ || controller_->HasClosed(); }
+    void DestroyedBySomeoneElse() override {
+        if (controller_) controller_->Destroyed();
+    }
+
+protected:
+    void Timer1() override { controller_->Timer1Timer(); }
+    void Arrived(unsigned message) override { controller_->MessageArrived(message); }
+    bool AskClose() override { return controller_->CloseRequested(); }
+    void Resized() override;
+    void FocusArrived() override;
+
+private:
+    void RaiseLoadingPage();
+
+    HostSetup setup_;
+    HWND loading_ = nullptr;
+    bool hostShown_ = false;
+    std::unique_ptr<ChatWindowController> controller_;
+};
+
+}  // namespace win32ui

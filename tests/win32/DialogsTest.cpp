@@ -101,3 +101,39 @@ TEST(Win32Dialogs, MessageBoxSetsAndFiltersTakeTheSystemsForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// The proxy's login as a user gives it: the name field has the focus, the
+// password field hides what is typed, and OK hands both over.
+TEST(Win32Dialogs, TheProxyLoginStartsInTheNameAndHidesThePassword) {
+    std::atomic<bool> nameFocused{false}, passwordHidden{false};
+    std::thread user([&] {
+        HWND dialog = nullptr;
+        for (int i = 0; i < 500 && !dialog; ++i) {
+            dialog = ::FindWindowW(nullptr, L"Proxy da rede");
+            if (!dialog) ::Sleep(20);
+        }
+        if (!dialog) return;
+        ::Sleep(100);
+        GUITHREADINFO focus{};
+        focus.cbSize = sizeof focus;
+        ::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &focus);
+        HWND name = ::GetNextDlgTabItem(dialog, nullptr, FALSE);
+        HWND password = ::GetNextDlgTabItem(dialog, name, FALSE);
+        nameFocused = focus.hwndFocus == name;
+        passwordHidden = (::GetWindowLongW(password, GWL_STYLE) & ES_PASSWORD) != 0;
+        ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"ana"));
+        ::SendMessageW(password, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"s3nha"));
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    const auto login = platform::Win32Dialogs().PromptProxyLogin(u"proxy.example");
+    user.join();
+    ASSERT_TRUE(login.has_value());
+    EXPECT_EQ(login->user, u"ana");
+    EXPECT_EQ(login->password, u"s3nha");
+    EXPECT_TRUE(nameFocused);
+    EXPECT_TRUE(passwordHidden);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Dialogs.h"
 
+#include "platform/win32/Win32DialogTemplate.h"
 #include "platform/win32/Win32Text.h"
 #include "text/TextUtils.h"
 
@@ -142,6 +143,69 @@ std::u16string Win32Dialogs::PromptOpenFile(const std::u16string& title, const s
                    OFN_EXPLORER;
     if (!::GetOpenFileNameW(&dialog)) return {};
     return FromWide(file.data());
+}
+
+namespace {
+
+constexpr int kLoginText = 100, kUserLabel = 101, kUser = 102, kPasswordLabel = 103, kPassword = 104;
+
+struct LoginQuestion {
+    std::u16string proxy;
+    std::optional<Login> login;
+};
+
+std::u16string ControlText(HWND dialog, int id) {
+    HWND control = ::GetDlgItem(dialog, id);
+    std::u16string text(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, u'\0');
+    const int length = ::GetWindowTextW(control, reinterpret_cast<wchar_t*>(text.data()), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return text;
+}
+
+INT_PTR CALLBACK LoginProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* question = reinterpret_cast<LoginQuestion*>(::GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+        case WM_INITDIALOG:
+            question = reinterpret_cast<LoginQuestion*>(lParam);
+            ::SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            ::SetWindowTextW(dialog, L"Proxy da rede");
+            ::SetDlgItemTextW(dialog, kLoginText,
+                              Wide(u"O proxy da rede em " + question->proxy + u" pede usuário e senha."));
+            ::SetDlgItemTextW(dialog, kUserLabel, L"Usuário");
+            ::SetDlgItemTextW(dialog, kPasswordLabel, L"Senha");
+            ::SetDlgItemTextW(dialog, IDOK, L"OK");
+            ::SetDlgItemTextW(dialog, IDCANCEL, L"Cancelar");
+            ::SetFocus(::GetDlgItem(dialog, kUser));
+            return FALSE;  // the focus is set
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                if (LOWORD(wParam) == IDOK)
+                    question->login = Login{ControlText(dialog, kUser), ControlText(dialog, kPassword)};
+                ::EndDialog(dialog, LOWORD(wParam));
+                return TRUE;
+            }
+            break;
+        default: break;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+std::optional<Login> Win32Dialogs::PromptProxyLogin(const std::u16string& proxy) {
+    DialogTemplate layout(L"MS Shell Dlg", 8, 220, 96);
+    layout.Add(DialogTemplate::kStatic, SS_LEFT | SS_NOPREFIX, 7, 7, 206, 18, kLoginText);
+    layout.Add(DialogTemplate::kStatic, SS_LEFT, 7, 32, 50, 10, kUserLabel);
+    layout.Add(DialogTemplate::kEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 60, 30, 153, 14, kUser);
+    layout.Add(DialogTemplate::kStatic, SS_LEFT, 7, 52, 50, 10, kPasswordLabel);
+    layout.Add(DialogTemplate::kEdit, ES_AUTOHSCROLL | ES_PASSWORD | WS_BORDER | WS_TABSTOP, 60, 50, 153, 14,
+               kPassword);
+    layout.Add(DialogTemplate::kButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 109, 75, 50, 14, IDOK);
+    layout.Add(DialogTemplate::kButton, BS_PUSHBUTTON | WS_TABSTOP, 163, 75, 50, 14, IDCANCEL);
+    LoginQuestion question{proxy, std::nullopt};
+    ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), layout.Get(), ::GetActiveWindow(), LoginProcedure,
+                              reinterpret_cast<LPARAM>(&question));
+    return question.login;
 }
 
 }  // namespace platform

@@ -19,6 +19,9 @@ public:
                                   const std::u16string& defaultExtension, FileListing listing) override;
     bool AskNoByDefault(const std::u16string& text, const std::u16string& title, const std::u16string& yes,
                         const std::u16string& no) override;
+    // "Proxy da rede": the user's name (with the focus) and the password
+    // (hidden), with "OK" and "Cancelar".
+    std::optional<Login> PromptProxyLogin(const std::u16string& proxy) override;
 
 private:
     int Show(const std::u16string& text, const std::u16string& title, unsigned style,

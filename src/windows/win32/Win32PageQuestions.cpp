@@ -1,5 +1,7 @@
 #include "windows/win32/Win32PageQuestions.h"
 
+#include "platform/win32/Win32DialogTemplate.h"
+
 #include <commctrl.h>
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -37,50 +39,6 @@ TaskDialogFunction TaskDialogEntry() {
     return entry;
 }
 
-// A dialog template built in memory: DLGTEMPLATE and its items, each
-// item on a four-byte boundary.
-class DialogTemplate {
-public:
-    DialogTemplate(const wchar_t* font, WORD points, short width, short height) {
-        Long(DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-        Long(0);
-        count_ = words_.size();
-        words_.push_back(0);
-        for (short value : {short(0), short(0), width, height}) words_.push_back(static_cast<WORD>(value));
-        words_.push_back(0);  // no menu
-        words_.push_back(0);  // the system's dialog class
-        words_.push_back(0);  // the title is set when it opens
-        words_.push_back(points);
-        Text(font);
-    }
-    void Add(WORD type, DWORD style, short x, short y, short width, short height, WORD id) {
-        if (words_.size() % 2) words_.push_back(0);
-        Long(style | WS_CHILD | WS_VISIBLE);
-        Long(0);
-        for (short value : {x, y, width, height}) words_.push_back(static_cast<WORD>(value));
-        words_.push_back(id);
-        words_.push_back(0xFFFF);
-        words_.push_back(type);
-        words_.push_back(0);  // the text is set when it opens
-        words_.push_back(0);  // no creation data
-        ++words_[count_];
-    }
-    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
-
-    static constexpr WORD kButton = 0x0080, kEdit = 0x0081, kStatic = 0x0082;
-
-private:
-    void Long(DWORD value) {
-        words_.push_back(LOWORD(value));
-        words_.push_back(HIWORD(value));
-    }
-    void Text(const wchar_t* text) {
-        while (*text) words_.push_back(static_cast<WORD>(*text++));
-        words_.push_back(0);
-    }
-    std::vector<WORD> words_;
-    size_t count_ = 0;
-};
 
 struct PromptState {
     const PageDialogRequest* request;
@@ -171,13 +129,13 @@ PageDialogAnswer Win32PageQuestions::AskPage(const PageDialogRequest& request) {
 PageDialogAnswer Win32PageQuestions::AskPrompt(const PageDialogRequest& request) {
     // Dialog units: the page's text, the answer, the choice to stop, the buttons.
     const short buttonsTop = request.offerToStop ? 70 : 56;
-    DialogTemplate layout(L"MS Shell Dlg", 8, 260, static_cast<short>(buttonsTop + 21));
-    layout.Add(DialogTemplate::kStatic, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 7, 7, 246, 24, kPromptText);
-    layout.Add(DialogTemplate::kEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 35, 246, 14, kPromptAnswer);
+    platform::DialogTemplate layout(L"MS Shell Dlg", 8, 260, static_cast<short>(buttonsTop + 21));
+    layout.Add(platform::DialogTemplate::kStatic, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 7, 7, 246, 24, kPromptText);
+    layout.Add(platform::DialogTemplate::kEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 35, 246, 14, kPromptAnswer);
     if (request.offerToStop)
-        layout.Add(DialogTemplate::kButton, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 54, 246, 10, kPromptStop);
-    layout.Add(DialogTemplate::kButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 149, buttonsTop, 50, 14, IDOK);
-    layout.Add(DialogTemplate::kButton, BS_PUSHBUTTON | WS_TABSTOP, 203, buttonsTop, 50, 14, IDCANCEL);
+        layout.Add(platform::DialogTemplate::kButton, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 54, 246, 10, kPromptStop);
+    layout.Add(platform::DialogTemplate::kButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 149, buttonsTop, 50, 14, IDOK);
+    layout.Add(platform::DialogTemplate::kButton, BS_PUSHBUTTON | WS_TABSTOP, 203, buttonsTop, 50, 14, IDCANCEL);
     PromptState state{&request, {}};
     const INT_PTR result = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), layout.Get(), owner_,
                                                      &PromptProcedure, reinterpret_cast<LPARAM>(&state));

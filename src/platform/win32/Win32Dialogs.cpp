@@ -40,6 +40,12 @@ LRESULT CALLBACK CaptionHook(int code, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+thread_local int windowsLeftFree = 0;
+
+// Task-modal unless the windows are to stay free: then the box has no owner
+// and holds nothing.
+UINT Modality() { return windowsLeftFree > 0 ? 0 : MB_TASKMODAL; }
+
 std::u16string ProgramTitle() {
     wchar_t path[MAX_PATH];
     const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -91,6 +97,10 @@ std::u16string OpenFileFilter(const std::u16string& filter) {
     return out;
 }
 
+Win32Dialogs::LeaveWindowsFree::LeaveWindowsFree() { ++windowsLeftFree; }
+
+Win32Dialogs::LeaveWindowsFree::~LeaveWindowsFree() { --windowsLeftFree; }
+
 int Win32Dialogs::Show(const std::u16string& text, const std::u16string& title, unsigned style,
                        std::vector<std::pair<int, std::u16string>> captions) {
     HHOOK hook = nullptr;
@@ -98,7 +108,7 @@ int Win32Dialogs::Show(const std::u16string& text, const std::u16string& title, 
         pendingCaptions = &captions;
         hook = ::SetWindowsHookExW(WH_CBT, CaptionHook, nullptr, ::GetCurrentThreadId());
     }
-    const int result = ::MessageBoxW(nullptr, Wide(text), Wide(title), style | MB_TASKMODAL | MB_SETFOREGROUND);
+    const int result = ::MessageBoxW(nullptr, Wide(text), Wide(title), style | Modality() | MB_SETFOREGROUND);
     pendingCaptions = nullptr;
     if (hook) ::UnhookWindowsHookEx(hook);
     return result;  // the box's IDOK..IDNO equal the dialog result codes
@@ -119,7 +129,7 @@ bool Win32Dialogs::AskNoByDefault(const std::u16string& text, const std::u16stri
 }
 
 void Win32Dialogs::ShowMessage(const std::u16string& text) {
-    ::MessageBoxW(nullptr, Wide(text), Wide(ProgramTitle()), MB_OK | MB_TASKMODAL | MB_SETFOREGROUND);
+    ::MessageBoxW(nullptr, Wide(text), Wide(ProgramTitle()), MB_OK | Modality() | MB_SETFOREGROUND);
 }
 
 // Windows runs programs by their extension, so the filter alone lists them.
@@ -203,7 +213,8 @@ std::optional<Login> Win32Dialogs::PromptProxyLogin(const std::u16string& proxy)
     layout.Add(DialogTemplate::kButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 109, 75, 50, 14, IDOK);
     layout.Add(DialogTemplate::kButton, BS_PUSHBUTTON | WS_TABSTOP, 163, 75, 50, 14, IDCANCEL);
     LoginQuestion question{proxy, std::nullopt};
-    ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), layout.Get(), ::GetActiveWindow(), LoginProcedure,
+    ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), layout.Get(),
+                              windowsLeftFree > 0 ? nullptr : ::GetActiveWindow(), LoginProcedure,
                               reinterpret_cast<LPARAM>(&question));
     return question.login;
 }

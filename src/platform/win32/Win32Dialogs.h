@@ -12,6 +12,17 @@ namespace platform {
 // others fall back to the nearest one.
 class Win32Dialogs : public IDialogs {
 public:
+    // While one lives, this thread's dialogs leave the program's windows
+    // usable (a page command's question must not keep the chat from being
+    // closed); otherwise a dialog holds them until it is answered.
+    class LeaveWindowsFree {
+    public:
+        LeaveWindowsFree();
+        ~LeaveWindowsFree();
+        LeaveWindowsFree(const LeaveWindowsFree&) = delete;
+        LeaveWindowsFree& operator=(const LeaveWindowsFree&) = delete;
+    };
+
     int MessageDlg(const std::u16string& text, DialogKind kind, DialogButtons buttons,
                    const std::vector<std::u16string>& captions, const DialogTitle& title) override;
     void ShowMessage(const std::u16string& text) override;

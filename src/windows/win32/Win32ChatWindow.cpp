@@ -1,6 +1,35 @@
 #include "windows/win32/Win32ChatWindow.h"
 
+#include "platform/win32/Win32Dialogs.h"
+
 namespace win32ui {
+
+using FreeWindows = platform::Win32Dialogs::LeaveWindowsFree;
+
+int DialogsLeavingWindowsFree::MessageDlg(const std::u16string& text, platform::DialogKind kind,
+                                          platform::DialogButtons buttons, const std::vector<std::u16string>& captions,
+                                          const platform::DialogTitle& title) {
+    const FreeWindows free;
+    return DialogsInForce::MessageDlg(text, kind, buttons, captions, title);
+}
+
+void DialogsLeavingWindowsFree::ShowMessage(const std::u16string& text) {
+    const FreeWindows free;
+    DialogsInForce::ShowMessage(text);
+}
+
+std::u16string DialogsLeavingWindowsFree::PromptOpenFile(const std::u16string& title, const std::u16string& filter,
+                                                        const std::u16string& defaultExtension,
+                                                        platform::FileListing listing) {
+    const FreeWindows free;
+    return DialogsInForce::PromptOpenFile(title, filter, defaultExtension, listing);
+}
+
+bool DialogsLeavingWindowsFree::AskNoByDefault(const std::u16string& text, const std::u16string& title,
+                                               const std::u16string& yes, const std::u16string& no) {
+    const FreeWindows free;
+    return DialogsInForce::AskNoByDefault(text, title, yes, no);
+}
 
 namespace {
 

@@ -12,6 +12,19 @@
 
 namespace win32ui {
 
+// The page commands' dialogs: those in force, shown so that they leave the
+// chat free; it can still be closed while one waits.
+class DialogsLeavingWindowsFree : public platform::DialogsInForce {
+public:
+    int MessageDlg(const std::u16string& text, platform::DialogKind kind, platform::DialogButtons buttons,
+                   const std::vector<std::u16string>& captions, const platform::DialogTitle& title) override;
+    void ShowMessage(const std::u16string& text) override;
+    std::u16string PromptOpenFile(const std::u16string& title, const std::u16string& filter,
+                                  const std::u16string& defaultExtension, platform::FileListing listing) override;
+    bool AskNoByDefault(const std::u16string& text, const std::u16string& title, const std::u16string& yes,
+                        const std::u16string& no) override;
+};
+
 class Win32ChatWindow final : public Win32Window, public IChatRequestWindow, public IChatView {
 public:
     Win32ChatWindow(HostSetup setup, ParameterValues parameters);
@@ -47,7 +60,7 @@ public:
     void RepaintWindow() override;
     void RepaintHost() override { RepaintWindow(); }
     WindowThread::Poster WindowThreadPoster() override;
-    platform::IDialogs& CommandDialogs() override { return Dialogs(); }
+    platform::IDialogs& CommandDialogs() override { return commandDialogs_; }
 
     bool ClosedForGood() const override { return !controller_ || controller_->HasClosed(); }
     void DestroyedBySomeoneElse() override {
@@ -62,6 +75,7 @@ protected:
     void FocusArrived() override;
 
 private:
+    DialogsLeavingWindowsFree commandDialogs_;
     void RaiseLoadingPage();
 
     HostSetup setup_;

@@ -5,7 +5,26 @@
 
 #include <commctrl.h>
 
+#include <string_view>
+
 namespace win32ui {
+
+namespace {
+
+// Dismisses the system's dialogs this thread shows (the dialog class).
+void EndThisThreadsDialogs() {
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            wchar_t type[16] = {};
+            ::GetClassNameW(window, type, 16);
+            if (std::wstring_view(type) == L"#32770") ::EndDialog(window, IDCANCEL);
+            return TRUE;
+        },
+        0);
+}
+
+}  // namespace
 
 Win32RequestWindowFactory::Win32RequestWindowFactory(HostSetup setup, std::function<void()> afterMainWindowClosed)
     : setup_(std::move(setup)), afterMainWindowClosed_(std::move(afterMainWindowClosed)) {}
@@ -20,8 +39,11 @@ void Win32RequestWindowFactory::Adopt(Win32Window& window) {
     main_ = &window;
     mainAlive_ = window.AliveToken();
     window.OnClosed = [this] {
-        // Every loop ends, a dialog's still on screen included; a quit left
-        // for a loop that is not running would end the next one at once.
+        // A dialog still on screen (a page command's question, the page's
+        // own) ends with the window: nobody is left to answer it, and its
+        // loop would hold the request. Then every loop ends; a quit left for
+        // a loop that is not running would end the next one at once.
+        EndThisThreadsDialogs();
         if (loopRunning_) ::PostQuitMessage(0);
     };
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "FakeEngine.h"
+#include "platform/win32/Win32Dialogs.h"
 #include "testlib/FakePlatform.h"
 #include "windows/win32/Win32ChatWindow.h"
 #include "windows/win32/Win32PageQuestions.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,6 +180,38 @@ TEST_F(Win32ChatWindowTest, WithoutTheEngineTheLoadErrorQuestionSaysWhyAndItsNoE
     EXPECT_EQ(question.title, u"Dravelt Tarvenix");
     EXPECT_TRUE(ended);
     EXPECT_TRUE(platform.shell.opened.empty());
+}
+
+// A page command's question leaves the chat free: the user closes the chat
+// while it waits, and the window, the question and the loop end together.
+TEST_F(Win32ChatWindowTest, APageCommandsQuestionLeavesTheChatFreeToBeClosed) {
+    platform::Win32Dialogs system;
+    platform::Services shownBySystem;
+    shownBySystem.dialogs = &system;
+    const platform::ScopedServices installed(shownBySystem);
+    const auto opened = Open();
+    auto& chat = static_cast<win32ui::Win32ChatWindow&>(*opened);
+    HWND window = chat.Window();
+    std::optional<bool> allowed;
+    win32ui::PostWork(window, [&] {
+        allowed = chat.CommandDialogs().AskNoByDefault(u"Permitir o acesso remoto?", u"TarveNix - Permissão",
+                                                       u"Permitir", u"Não permitir");
+    });
+    std::atomic<bool> asked{false}, chatUsable{false};
+    std::thread user([&] {
+        const OnScreen question(L"TarveNix - Permissão");
+        asked = question.Found();
+        chatUsable = ::IsWindowEnabled(window) != FALSE;
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+    });
+    factory.RunMessageLoop();
+    user.join();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(chatUsable) << "the question held the chat";
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(allowed, std::optional<bool>(false));
+    EXPECT_EQ(::FindWindowW(nullptr, L"TarveNix - Permissão"), nullptr);
 }
 
 TEST(Win32PageQuestions, ThePagesDialogsAskInPortugueseAndBringTheAnswersBack) {

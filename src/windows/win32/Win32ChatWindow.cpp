@@ -88,7 +88,7 @@ void RegisterLoadingPage() {
 }  // namespace
 
 Win32ChatWindow::Win32ChatWindow(HostSetup setup, ParameterValues parameters)
-    : Win32Window(kTitle, 384, 450, kChatIconId),
+    : Win32RequestWindow(kTitle, 384, 450, kChatIconId),
       setup_(std::move(setup)),
       controller_(std::make_unique<ChatWindowController>(*this, std::move(parameters))) {
     controller_->WhenClosed([this] { NotifyClosed(); });

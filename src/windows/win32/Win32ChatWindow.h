@@ -25,7 +25,7 @@ public:
                         const std::u16string& no) override;
 };
 
-class Win32ChatWindow final : public Win32Window, public IChatRequestWindow, public IChatView {
+class Win32ChatWindow final : public Win32RequestWindow<IChatRequestWindow, IChatView> {
 public:
     Win32ChatWindow(HostSetup setup, ParameterValues parameters);
     ~Win32ChatWindow() override;
@@ -37,21 +37,7 @@ public:
     // The handlers' window.
     void Iniciar() override;
     void Abrir() override { controller_->Abrir(); }
-    void SetTitle(const std::u16string& title) override { SetTitleText(title); }
-    void SetOuterSize(int width, int height) override { SetOuterPixels(width, height); }
-    void Close() override { RequestClose(); }
-    int Width() const override { return OuterWidth(); }
-    int Height() const override { return OuterHeight(); }
-    void SetLeft(int left) override { MoveLeftEdge(left); }
-    void SetTop(int top) override { MoveTopEdge(top); }
-    std::vector<MonitorBounds> Monitors() const override { return SystemMonitors(); }
-
     // The controller's view.
-    IChromiumHost* Host() override { return Browser(); }
-    void SetTimerEnabled(bool enabled) override { EnableTimer1(enabled); }
-    void PostMessage(unsigned message) override { PostViewMessage(message); }
-    void CloseWindow() override { RequestClose(); }
-    platform::WindowHandle Handle() override { return reinterpret_cast<platform::WindowHandle>(Window()); }
     void ShowPage(int index) override;
     void ShowHost(bool shown) override;
     void SetMaximizeButton(bool shown) override;

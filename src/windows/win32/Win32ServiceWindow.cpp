@@ -3,7 +3,7 @@
 namespace win32ui {
 
 Win32ServiceWindow::Win32ServiceWindow(HostSetup setup)
-    : Win32Window(u"nFrmWebBrowserPadrao", 636, 422, kServiceIconId), controller_(*this) {
+    : Win32RequestWindow(u"nFrmWebBrowserPadrao", 636, 422, kServiceIconId), controller_(*this) {
     controller_.WhenClosed([this] { NotifyClosed(); });
     MakeHost(setup);
     controller_.FormCreate();

@@ -9,7 +9,7 @@
 
 namespace win32ui {
 
-class Win32ServiceWindow final : public Win32Window, public IServiceRequestWindow, public IWindowView {
+class Win32ServiceWindow final : public Win32RequestWindow<IServiceRequestWindow, IWindowView> {
 public:
     explicit Win32ServiceWindow(HostSetup setup);
     ~Win32ServiceWindow() override;
@@ -18,21 +18,6 @@ public:
 
     // The handlers' window.
     void Abrir(const std::u16string& url) override { controller_.Abrir(url); }
-    void SetTitle(const std::u16string& title) override { SetTitleText(title); }
-    void SetOuterSize(int width, int height) override { SetOuterPixels(width, height); }
-    void Close() override { RequestClose(); }
-    int Width() const override { return OuterWidth(); }
-    int Height() const override { return OuterHeight(); }
-    void SetLeft(int left) override { MoveLeftEdge(left); }
-    void SetTop(int top) override { MoveTopEdge(top); }
-    std::vector<MonitorBounds> Monitors() const override { return SystemMonitors(); }
-
-    // The controller's view.
-    IChromiumHost* Host() override { return Browser(); }
-    void SetTimerEnabled(bool enabled) override { EnableTimer1(enabled); }
-    void PostMessage(unsigned message) override { PostViewMessage(message); }
-    void CloseWindow() override { RequestClose(); }
-    platform::WindowHandle Handle() override { return reinterpret_cast<platform::WindowHandle>(Window()); }
 
     bool ClosedForGood() const override { return controller_.HasClosed(); }
     void DestroyedBySomeoneElse() override { controller_.Destroyed(); }

@@ -10,6 +10,7 @@
 #include "commands/WindowThread.h"
 #include "platform/Dialogs.h"
 #include "startup/RequestWindows.h"
+#include "windows/WindowView.h"
 
 #include <atomic>
 #include <chrono>
@@ -117,6 +118,29 @@ private:
     std::map<UINT_PTR, std::function<void()>> laters_;
     HFONT font_ = nullptr;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+// What both request windows share as the handlers' window (`Interface`)
+// and as their controller's view (`View`).
+template <class Interface, class View>
+class Win32RequestWindow : public Win32Window, public Interface, public View {
+public:
+    using Win32Window::Win32Window;
+
+    void SetTitle(const std::u16string& title) override { SetTitleText(title); }
+    void SetOuterSize(int width, int height) override { SetOuterPixels(width, height); }
+    void Close() override { RequestClose(); }
+    int Width() const override { return OuterWidth(); }
+    int Height() const override { return OuterHeight(); }
+    void SetLeft(int left) override { MoveLeftEdge(left); }
+    void SetTop(int top) override { MoveTopEdge(top); }
+    std::vector<MonitorBounds> Monitors() const override { return SystemMonitors(); }
+
+    IChromiumHost* Host() override { return Browser(); }
+    void SetTimerEnabled(bool enabled) override { EnableTimer1(enabled); }
+    void PostMessage(unsigned message) override { PostViewMessage(message); }
+    void CloseWindow() override { RequestClose(); }
+    platform::WindowHandle Handle() override { return reinterpret_cast<platform::WindowHandle>(Window()); }
 };
 
 }  // namespace win32ui

@@ -3,11 +3,16 @@
 // it received and answers with a canned reply, or holds the connection until
 // released.
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -19,14 +24,38 @@
 
 namespace testing_support {
 
+#ifdef _WIN32
+namespace loopback {
+using Socket = SOCKET;
+inline int poll(pollfd* fds, unsigned long count, int timeout) { return ::WSAPoll(fds, count, timeout); }
+inline int close(Socket s) { return ::closesocket(s); }
+constexpr int MSG_NOSIGNAL = 0, SHUT_RDWR = SD_BOTH;
+struct Sockets {
+    Sockets() {
+        WSADATA data;
+        ::WSAStartup(MAKEWORD(2, 2), &data);
+    }
+    ~Sockets() { ::WSACleanup(); }
+};
+}  // namespace loopback
+#else
+namespace loopback {
+using Socket = int;
+using ::close;
+using ::poll;
+struct Sockets {};
+}  // namespace loopback
+#endif
+
 class LoopbackServer {
 public:
     // On `port`, or on one the system chooses.
     explicit LoopbackServer(std::string reply, bool hold = false, int port = 0)
         : reply_(std::move(reply)), hold_(hold) {
+        using namespace loopback;
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         const int yes = 1;
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof yes);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -42,7 +71,7 @@ public:
         stop_ = true;
         Release();
         thread_.join();
-        ::close(listener_);
+        loopback::close(listener_);
     }
 
     int Port() const { return port_; }
@@ -65,11 +94,12 @@ public:
 
 private:
     void Serve() {
+        using namespace loopback;
         while (!stop_) {
             pollfd waiting{listener_, POLLIN, 0};
-            if (::poll(&waiting, 1, 20) <= 0) continue;
-            const int connection = ::accept(listener_, nullptr, nullptr);
-            if (connection < 0) continue;
+            if (poll(&waiting, 1, 20) <= 0) continue;
+            const Socket connection = ::accept(listener_, nullptr, nullptr);
+            if (connection == Socket(-1)) continue;
             ++connections_;
             std::string request = ReadRequest(connection);
             {
@@ -80,17 +110,18 @@ private:
             if (!stop_) {
                 size_t sent = 0;
                 while (sent < reply_.size()) {
-                    const ssize_t n = ::send(connection, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
+                    const auto n = ::send(connection, reply_.data() + sent, static_cast<int>(reply_.size() - sent), MSG_NOSIGNAL);
                     if (n <= 0) break;
                     sent += static_cast<size_t>(n);
                 }
             }
             ::shutdown(connection, SHUT_RDWR);
-            ::close(connection);
+            close(connection);
         }
     }
 
-    static std::string ReadRequest(int connection) {
+    static std::string ReadRequest(loopback::Socket connection) {
+        using namespace loopback;
         std::string data;
         char buffer[65536];
         size_t wanted = std::string::npos;
@@ -105,17 +136,18 @@ private:
             }
             if (wanted != std::string::npos && data.size() >= wanted) break;
             pollfd waiting{connection, POLLIN, 0};
-            if (::poll(&waiting, 1, 50) <= 0) continue;
-            const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+            if (poll(&waiting, 1, 50) <= 0) continue;
+            const auto n = ::recv(connection, buffer, sizeof buffer, 0);
             if (n <= 0) break;
             data.append(buffer, static_cast<size_t>(n));
         }
         return data;
     }
 
+    [[no_unique_address]] loopback::Sockets sockets_;
     std::string reply_;
     bool hold_;
-    int listener_ = -1;
+    loopback::Socket listener_ = loopback::Socket(-1);
     bool listening_ = false;
     int port_ = 0;
     std::atomic<bool> stop_{false};

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fakes::engine {
 
@@ -175,6 +176,7 @@ struct FrameCreated : NotImpl<ICoreWebView2FrameCreatedEventArgs> {
 struct WebView : NotImpl<ICoreWebView2_18> {
     const IID* newest = &IID_ICoreWebView2_18;
     std::u16string source, script;
+    std::vector<std::u16string> executed;  // what the program ran in the page
     int reloads = 0;
     Event<ICoreWebView2NavigationStartingEventHandler> navigationStarting, frameNavigationStarting;
     Event<ICoreWebView2NavigationCompletedEventHandler> navigationCompleted;
@@ -205,6 +207,9 @@ struct WebView : NotImpl<ICoreWebView2_18> {
     HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override { return source = reinterpret_cast<const char16_t*>(uri), S_OK; }
     HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* v) override { return Give(source, v); }
     HRESULT STDMETHODCALLTYPE Reload() override { return ++reloads, S_OK; }
+    HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR code, ICoreWebView2ExecuteScriptCompletedHandler*) override {
+        return executed.emplace_back(reinterpret_cast<const char16_t*>(code)), S_OK;
+    }
     HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
         LPCWSTR text, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler*) override {
         return script = reinterpret_cast<const char16_t*>(text), S_OK;

@@ -6,15 +6,21 @@
 
 #include "FakeEngine.h"
 #include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "startup/nRequestHandlers_U.h"
 #include "testlib/FakePlatform.h"
+#include "testlib/LoopbackServer.h"
+#include "text/TextUtils.h"
 #include "windows/win32/Win32ChatWindow.h"
 #include "windows/win32/Win32PageQuestions.h"
 #include "windows/win32/Win32RequestWindowFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -100,8 +106,8 @@ private:
 
 class Win32ChatWindowTest : public testing::Test {
 protected:
-    std::unique_ptr<IChatRequestWindow> Open() {
-        platform.SetArguments({u"-Url", u"chat.example", u"-token", u"abc"});
+    std::unique_ptr<IChatRequestWindow> Open(const std::u16string& url = u"chat.example") {
+        platform.SetArguments({u"-Url", url, u"-token", u"abc"});
         factory.InitializeApplication();
         auto window = factory.CreateChatWindow(ParameterValues::FromCommandLine());
         // As the chat's request handler opens it.
@@ -163,6 +169,58 @@ TEST_F(Win32ChatWindowTest, TheLoadingPageGivesWayToThePageOnceLoadedAndTheLoopE
     EXPECT_TRUE(ended);
     EXPECT_FALSE(::IsWindow(window));
     EXPECT_TRUE(platform.dialogs.shown.empty());
+}
+
+// A working day's chat: placed at the top of the first monitor's right
+// edge; a screenshot the user clicked for goes through the command thread to
+// the helpdesk on loopback and the page hears of it; once the service has
+// opened a call, closing asks first, and "Não" keeps the chat.
+TEST_F(Win32ChatWindowTest, AScreenshotReachesTheHelpdeskAndAnOpenCallAsksBeforeClosing) {
+    testing_support::LoopbackServer helpdesk(testing_support::Reply(
+        "HTTP/1.1 200 OK", "{\"name\":\"s.jpg\",\"size\":1,\"url\":\"u\",\"thumbnailUrl\":\"\"}"));
+    const auto folder = std::filesystem::temp_directory_path() / ("tarvenix-chat-" + std::to_string(::GetCurrentProcessId()));
+    std::filesystem::create_directories(folder);
+    platform.process.writableFolder = folder.u16string() + u"\\";
+    platform::Win32FileSystem disk;
+    const platform::ScopedServices onDisk(platform::Services{.files = &disk});
+    const auto opened = Open(FromUtf8(helpdesk.Url("")));
+    auto& chat = static_cast<win32ui::Win32ChatWindow&>(*opened);
+    TnTarvenixUtils::MoveFormToTopOfRightmostMonitor(chat);
+    RECT outer{};
+    ::GetWindowRect(chat.Window(), &outer);
+    const auto first = win32ui::SystemMonitors().at(0);
+    EXPECT_EQ(outer.right, first.left + first.width);
+    EXPECT_EQ(outer.bottom, first.top + first.height - 50);
+
+    WebView& page = *environment->controller->webview.Get();
+    ASSERT_TRUE(PumpUntil([&] { return !page.source.empty(); }));
+    const auto at = page.script.find(u"var key = '");
+    const std::u16string key = page.script.substr(at + 11, 32);
+    page.navigationStarting.Raise(&page, new Navigation(page.source));
+    page.navigationCompleted.Raise(&page, new Completion);
+    page.message.Raise(&page, new Message(page.source, key + u"nOnOpenCall"));
+    page.message.Raise(&page, new Message(page.source, key + u"p"));
+    page.message.Raise(&page, new Message(page.source, key + u"nPrintScreenClient"));
+    const auto told = [&](const std::u16string& script) {
+        return std::find(page.executed.begin(), page.executed.end(), script) != page.executed.end();
+    };
+    EXPECT_TRUE(PumpUntil([&] { return told(u"uploadFile(\"s.jpg\", \"u\")"); }));
+    EXPECT_TRUE(told(u"enabledButton(\".screenshot-button\")"));
+    ASSERT_EQ(helpdesk.Requests().size(), 1u);
+    EXPECT_NE(helpdesk.Requests()[0].find("POST /arquivo/upload HTTP/1.1"), std::string::npos);
+    EXPECT_NE(helpdesk.Requests()[0].find("\xFF\xD8\xFF"), std::string::npos) << "a JPEG";
+    EXPECT_EQ(platform.screen.captures, 1);
+
+    platform.dialogs.answers = {platform::ResultNo, platform::ResultYes};
+    ::PostMessageW(chat.Window(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return platform.dialogs.shown.size() == 1; }));
+    EXPECT_NE(platform.dialogs.shown[0].text.find(u"Deseja sair sem efetuar a avaliação?"), std::u16string::npos);
+    EXPECT_TRUE(::IsWindow(chat.Window())) << "Não keeps the chat";
+    ::PostMessageW(chat.Window(), WM_CLOSE, 0, 0);
+    factory.RunMessageLoop();
+    EXPECT_EQ(platform.dialogs.shown.size(), 2u);
+    EXPECT_TRUE(ended);
+    std::filesystem::remove_all(folder);
 }
 
 // No engine installed: the chat's load-error question says why first; "Não"

@@ -8,12 +8,15 @@ if(NOT TARVENIX_MAKENSIS OR NOT TARGET PTarveNixApp)
 endif()
 set(TARVENIX_INSTALLER "${CMAKE_BINARY_DIR}/Tarvenix-${PROJECT_VERSION}-instalador.exe")
 set(notices "${CMAKE_BINARY_DIR}/installer-notices")
+# The users' copy carries no debugging information: a fifth of the size.
+set(shipped "${CMAKE_BINARY_DIR}/installer-files/PTarveNixApp.exe")
 add_custom_command(
   OUTPUT "${TARVENIX_INSTALLER}"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${notices}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${notices}" "${CMAKE_BINARY_DIR}/installer-files"
+  COMMAND "${CMAKE_STRIP}" -o "${shipped}" "$<TARGET_FILE:PTarveNixApp>"
   COMMAND ${CMAKE_COMMAND} -E copy "${TARVENIX_WEBVIEW2_SDK}/LICENSE.txt" "${notices}/WebView2-LICENSE.txt"
   COMMAND "${TARVENIX_MAKENSIS}" -V2 -INPUTCHARSET UTF8
-          "-DPROGRAM=$<TARGET_FILE:PTarveNixApp>"
+          "-DPROGRAM=${shipped}"
           "-DLOADER=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/WebView2Loader.dll"
           "-DNOTICES=${notices}"
           "-DVERSION=${PROJECT_VERSION}"

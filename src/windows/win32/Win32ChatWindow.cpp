@@ -38,9 +38,36 @@ constexpr wchar_t kLoadingName[] = L"Carregando o atendimento…";
 constexpr wchar_t kLoadingText[] = L"Aguarde, estamos iniciando o seu atendimento...";
 constexpr wchar_t kLoadingClass[] = L"TarvenixLoadingPage";
 
-// The loading page: the waiting text on the page's own background. Its
-// window text is what a screen reader names it by; the page it shows (1 the
-// loading page, 0 the chat's) is kept in its user data.
+// The loading picture in the program's resources, loaded once; none where
+// the module carries no resources.
+HBITMAP LoadingPicture() {
+    static const HBITMAP picture = static_cast<HBITMAP>(::LoadImageW(
+        ::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kLoadingPictureId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    return picture;
+}
+
+// Scaled to fill the page, as on the other front end.
+bool PaintPicture(HDC dc, const RECT& area, HBITMAP picture) {
+    BITMAP size{};
+    HDC memory = ::CreateCompatibleDC(dc);
+    if (!memory || !::GetObjectW(picture, sizeof size, &size)) {
+        if (memory) ::DeleteDC(memory);
+        return false;
+    }
+    HGDIOBJ old = ::SelectObject(memory, picture);
+    ::SetStretchBltMode(dc, HALFTONE);
+    ::SetBrushOrgEx(dc, 0, 0, nullptr);
+    const bool painted = ::StretchBlt(dc, 0, 0, area.right, area.bottom, memory, 0, 0, size.bmWidth, size.bmHeight,
+                                      SRCCOPY) != FALSE;
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    return painted;
+}
+
+// The loading page: the loading picture, or the waiting text on the page's
+// own background where there is none. Its window text is what a screen
+// reader names it by; the page it shows (1 the loading page, 0 the chat's)
+// is kept in its user data.
 LRESULT CALLBACK LoadingPageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND: return 1;
@@ -49,8 +76,11 @@ LRESULT CALLBACK LoadingPageProcedure(HWND page, UINT message, WPARAM wParam, LP
             HDC dc = ::BeginPaint(page, &paint);
             RECT area{};
             ::GetClientRect(page, &area);
-            ::FillRect(dc, &area, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
-            if (::GetWindowLongPtrW(page, GWLP_USERDATA) == 1) {
+            const bool loading = ::GetWindowLongPtrW(page, GWLP_USERDATA) == 1;
+            HBITMAP picture = loading ? LoadingPicture() : nullptr;
+            if (!picture || !PaintPicture(dc, area, picture))
+                ::FillRect(dc, &area, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+            if (loading && !picture) {
                 HFONT font = reinterpret_cast<HFONT>(::SendMessageW(::GetParent(page), WM_GETFONT, 0, 0));
                 HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
                 ::SetBkMode(dc, TRANSPARENT);

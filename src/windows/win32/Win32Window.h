@@ -34,9 +34,11 @@ struct HostSetup {
 // The installed engine, its data in the program's writable folder.
 HostSetup SystemHostSetup();
 
-// The program's icons in its resources.
+// The program's icons and pictures in its resources.
 inline constexpr int kChatIconId = 1;
 inline constexpr int kServiceIconId = 2;
+// The chat's loading picture, a bitmap in the program's resources.
+inline constexpr int kLoadingPictureId = 3;
 
 // The system's monitors in the system's order, full bounds.
 std::vector<MonitorBounds> SystemMonitors();

@@ -12,11 +12,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The remote assistance of the chat uses x11vnc on Linux; the uploads read
-# the desktop's proxy settings and evaluate a PAC file through libproxy's
-# plugins.
+# The remote assistance of the chat uses x11vnc in X11 sessions and wayvnc
+# on wlroots compositors; the uploads read the desktop's proxy settings and
+# evaluate a PAC file through libproxy's plugins. In a Wayland session the
+# window is a native client through qt6-wayland, and the screenshot comes
+# from the desktop's portal.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "x11vnc, libproxy1-plugin-gsettings, libproxy1-plugin-kconfig, libproxy1-plugin-webkit")
+  "x11vnc, wayvnc, qt6-wayland, xdg-desktop-portal, xdg-desktop-portal-gtk | xdg-desktop-portal-backend, libproxy1-plugin-gsettings, libproxy1-plugin-kconfig, libproxy1-plugin-webkit")
 # The engine's resource packs and locales come from Debian's package of them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webengine6-data")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianEngineFiles.cmake)

@@ -7,8 +7,10 @@
 #include "browser/qt/TChromiumWindow.h"
 #include "platform/Platform.h"
 #include "platform/ProcessEnd.h"
+#include "platform/portal/PortalScreen.h"
 #include "startup/ProgramStart.h"
 #include "startup/nRequestHandlers_U.h"
+#include "support/DesktopSession.h"
 #include "support/LocalFiles.h"
 #include "windows/qt/LanguageSetup.h"
 #include "windows/qt/QtDialogs.h"
@@ -67,8 +69,11 @@ int main(int argc, char** argv) {
     portuguese::InstallTranslations(portuguese::TranslationsFolder());
 
     static QtDialogs dialogs;
+    static platform::PortalScreen portal;
+    static SessionScreen screen(*platform::NativeServices().screen, portal);
     platform::Services gui;
     gui.dialogs = &dialogs;
+    gui.screen = &screen;
     platform::Install(gui);
 
     QtProgramSteps steps;

@@ -26,6 +26,7 @@ void Overlay(Services& target, const Services& source) {
     take(target.dialogs, source.dialogs);
     take(target.processes, source.processes);
     take(target.screen, source.screen);
+    take(target.relay, source.relay);
 }
 
 }  // namespace

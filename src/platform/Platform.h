@@ -14,6 +14,7 @@
 #include "platform/ProcessRunner.h"
 #include "platform/Registry.h"
 #include "platform/Screen.h"
+#include "platform/ScreenRelay.h"
 #include "platform/Shell.h"
 #include "platform/WindowFinder.h"
 
@@ -33,6 +34,7 @@ struct Services {
     IDialogs* dialogs = nullptr;
     IProcessRunner* processes = nullptr;
     IScreen* screen = nullptr;
+    IScreenRelay* relay = nullptr;  // where the system has such servers
 };
 
 // The services in force. Until something is installed these are the native

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -21,6 +22,8 @@ public:
     // Where the program writes: its own folder when the user can create a
     // file there, otherwise UserDataFolder(). Chosen once per process.
     virtual std::u16string WritableFolder() = 0;
+    // The value of an environment variable; empty when it is unset.
+    virtual std::u16string Variable(std::u16string_view name) = 0;
 };
 
 // The argument vector the program was started with; the POSIX

@@ -27,6 +27,25 @@ bool IsAttendantAddress(std::u16string_view address) {
     return colon == std::u16string_view::npos || IsPort(address.substr(colon + 1));
 }
 
+AttendantEndpoint EndpointOf(std::u16string_view address) {
+    std::u16string_view host = address, port;
+    if (!address.empty() && address.front() == u'[') {
+        const auto close = address.find(u']');
+        host = address.substr(1, close - 1);
+        if (close + 1 < address.size()) port = address.substr(close + 2);
+    } else if (!IsIPv6Address(address)) {
+        const auto colon = address.find(u':');
+        host = address.substr(0, colon);
+        if (colon != std::u16string_view::npos) port = address.substr(colon + 1);
+    }
+    AttendantEndpoint endpoint{std::u16string(host)};
+    if (!port.empty()) {
+        endpoint.port = 0;
+        for (char16_t digit : port) endpoint.port = static_cast<std::uint16_t>(endpoint.port * 10 + (digit - u'0'));
+    }
+    return endpoint;
+}
+
 bool AcceptAttendantAddress(std::u16string_view address, platform::IDialogs* dialogs) {
     if (IsAttendantAddress(address)) return true;
     // The log is a diagnostic; the refusal stands even when it cannot be written.

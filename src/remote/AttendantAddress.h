@@ -9,12 +9,21 @@
 #include "platform/Dialogs.h"
 #include "text/HostNames.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 // A host (IPv4, IPv6 bare or in brackets, DNS name) with, except for a bare
 // IPv6 address, an optional ":" and a port 1-65535 without leading zeros.
 bool IsAttendantAddress(std::u16string_view address);
+
+// A valid address's host, without brackets, and port: 5500, where viewers
+// listen for reverse connections, when it names none.
+struct AttendantEndpoint {
+    std::u16string host;
+    std::uint16_t port = 5500;
+};
+AttendantEndpoint EndpointOf(std::u16string_view address);
 
 // Accepts a valid address; otherwise writes the refusal to the action log,
 // tells the user (with `dialogs`, or those in force) and answers false. No

@@ -47,12 +47,13 @@ void TnTarvenixRemoteConnection::ReportToAttendant(const std::u16string& text) {
     if (FDoNotificacao && *FDoNotificacao) (*FDoNotificacao)(text);
 }
 
-void TnTarvenixRemoteConnection::ReportFailure(const std::u16string& toolOutput) {
+void TnTarvenixRemoteConnection::ReportFailure(const std::u16string& toolOutput, const std::u16string& reason) {
     const std::u16string nome = PegarNome();
     // The attendant first: the warning holds this thread until it is answered.
     if (failureReport_ && *failureReport_)
         (*failureReport_)(u"Cliente não conseguiu iniciar a conexão remota via " + nome + u".");
     std::u16string text = u"Não foi possível iniciar o acesso remoto com o " + nome + u".";
+    if (!reason.empty()) text += u" " + reason;
     if (const std::u16string advice = remote_tools::FailureAdvice(toolOutput); !advice.empty())
         text += u"\n\n" + advice;
     Dialogs().MessageDlg(text, platform::DialogKind::Warning, {platform::DialogButton::OK}, {}, std::nullopt);

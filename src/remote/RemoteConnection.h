@@ -47,9 +47,9 @@ protected:
     // Sends `text` to the attendant when a callback is set.
     void ReportToAttendant(const std::u16string& text);
     // The tool could not be started: the attendant is told, when a report
-    // is set, and the user is warned, with advice when `toolOutput` names a
-    // cause they can remedy.
-    void ReportFailure(const std::u16string& toolOutput);
+    // is set, and the user is warned, with `reason` when known and advice
+    // when `toolOutput` names a cause they can remedy.
+    void ReportFailure(const std::u16string& toolOutput, const std::u16string& reason = {});
 
 private:
     TNotificacao FDoNotificacao;

@@ -47,6 +47,14 @@ std::u16string RealVncDisconnectLine();
 // blanks and other special characters in it do not split a redirection.
 std::u16string QuoteForCommandInterpreter(std::u16string_view path);
 
+// How the VNC connectors share the screen in this desktop session: by the
+// tools' command lines, through the screen relay (a server that only
+// listens, joined to the attendant by us), or not at all.
+enum class ScreenSharing { ToolLines, Relay, Unavailable };
+ScreenSharing VncScreenSharing();
+// Why a session shares nothing, and what the user can do.
+std::u16string UnavailableSharingAdvice();
+
 // What the user can do about a tool's failure, told by the tool's output;
 // empty when the output names no such cause.
 std::u16string FailureAdvice(std::u16string_view toolOutput);

@@ -1,6 +1,6 @@
 #include "remote/ToolLocations.h"
 
-// Both VNC connectors drive x11vnc: it offers the reverse connection to a
+// In an X11 session both VNC connectors drive x11vnc: it offers the reverse connection to a
 // listening viewer that TightVNC and RealVNC offer on Windows. It goes to the
 // background once the connection is made (-bg), so the command line returns
 // while the session goes on; it listens on no port of its own (-rfbport 0)
@@ -10,7 +10,10 @@
 // always quoted: a bracketed IPv6 address would otherwise be a file-name
 // pattern for the shell. No -quiet: it silences the very lines that say why
 // x11vnc cannot start (a Wayland session, no display), and a failed start is
-// logged with them.
+// logged with them. On wlroots compositors they drive wayvnc, which only
+// listens: the screen relay makes the reverse connection.
+
+#include "support/DesktopSession.h"
 
 namespace remote_tools {
 
@@ -39,8 +42,10 @@ TStringArray AnyDeskFolders() {
 // adds nothing to a typed name.
 ExecutablePrompt ExecutablePromptValues() { return {u"Programas|*", u"", platform::FileListing::Executables}; }
 
-std::u16string TightVncExecutable() { return u"x11vnc"; }
-std::u16string RealVncExecutable() { return u"x11vnc"; }
+std::u16string TightVncExecutable() {
+    return CurrentDesktopSession() == DesktopSession::Wlroots ? u"wayvnc" : u"x11vnc";
+}
+std::u16string RealVncExecutable() { return TightVncExecutable(); }
 std::u16string AnyDeskExecutable() { return u"anydesk"; }
 
 TStringArray TightVncConnectLines() { return {std::u16string(kServeReverse) + u"'{ip}'"}; }
@@ -67,6 +72,20 @@ std::u16string QuoteForCommandInterpreter(std::u16string_view path) {
 // x11vnc is an X11 client; under Wayland it refuses to start and says so.
 std::u16string FailureAdvice(std::u16string_view toolOutput) {
     if (toolOutput.find(u"Wayland") == std::u16string_view::npos) return {};
+    return UnavailableSharingAdvice();
+}
+
+ScreenSharing VncScreenSharing() {
+    switch (CurrentDesktopSession()) {
+        case DesktopSession::X11: return ScreenSharing::ToolLines;
+        case DesktopSession::Wlroots: return ScreenSharing::Relay;
+        case DesktopSession::OtherWayland: break;
+    }
+    return ScreenSharing::Unavailable;
+}
+
+// GNOME and KDE share the screen only through their portals' own sessions.
+std::u16string UnavailableSharingAdvice() {
     return u"A sessão gráfica deste computador é Wayland, que o acesso remoto não consegue compartilhar. Saia "
            u"da sessão e entre de novo escolhendo uma sessão Xorg (X11) na tela de entrada.";
 }

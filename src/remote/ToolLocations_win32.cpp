@@ -52,4 +52,7 @@ std::u16string QuoteForCommandInterpreter(std::u16string_view path) {
 
 std::u16string FailureAdvice(std::u16string_view) { return {}; }
 
+ScreenSharing VncScreenSharing() { return ScreenSharing::ToolLines; }
+std::u16string UnavailableSharingAdvice() { return {}; }
+
 }  // namespace remote_tools

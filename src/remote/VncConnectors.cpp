@@ -21,7 +21,38 @@ bool AcceptParameterValues(const std::u16string& parameters, platform::IDialogs&
 
 }  // namespace
 
+bool TnTarvenixVNC::ConnectWithoutToolLines(const std::u16string& parameters) {
+    const auto sharing = remote_tools::VncScreenSharing();
+    if (sharing == remote_tools::ScreenSharing::ToolLines) return false;
+    if (sharing == remote_tools::ScreenSharing::Unavailable) {
+        ReportFailure({}, remote_tools::UnavailableSharingAdvice());
+        return true;
+    }
+    const std::u16string address = TnTarvenixUtils::GetValorParametro(u"ip", parameters);
+    if (!AcceptAttendantAddress(address, &Dialogs())) return true;
+    const std::u16string folder = PegarPastaAplicativo();
+    if (folder.empty()) return true;
+    const AttendantEndpoint viewer = EndpointOf(address);
+    const auto failure = platform::Current().relay->Start(folder + PegarExeObrigatorio(), viewer.host, viewer.port);
+    if (!failure) return true;
+    // The log is a diagnostic; the user is told either way.
+    try {
+        TnTarvenixUtils::LogarAcoesTarvenix(u"Acesso remoto via " + PegarNome() + u" para " + address + u": " +
+                                            failure->reason + u"\r\n" + failure->serverOutput);
+    } catch (const std::exception&) {
+    }
+    ReportFailure(failure->serverOutput, failure->reason);
+    return true;
+}
+
+bool TnTarvenixVNC::DisconnectWithoutToolLines() {
+    const auto sharing = remote_tools::VncScreenSharing();
+    if (sharing == remote_tools::ScreenSharing::Relay) platform::Current().relay->Stop();
+    return sharing != remote_tools::ScreenSharing::ToolLines;
+}
+
 void TnTarvenixVNC::Conectar(const std::u16string& _AParameters) {
+    if (ConnectWithoutToolLines(_AParameters)) return;
     if (!AcceptParameterValues(_AParameters, Dialogs())) return;
     FParameters = _AParameters;
     // The lines before the last prepare the server and may fail harmlessly
@@ -31,6 +62,7 @@ void TnTarvenixVNC::Conectar(const std::u16string& _AParameters) {
 }
 
 void TnTarvenixVNC::Desconectar(const std::u16string& _AParameters) {
+    if (DisconnectWithoutToolLines()) return;
     if (!AcceptParameterValues(_AParameters, Dialogs())) return;
     FParameters = _AParameters;
     ExecutarComandos(PegarComandosDesconectar());
@@ -82,6 +114,7 @@ TStringArray TnTarvenixVNCRealVNC::PegarComandosConectar() {
 TStringArray TnTarvenixVNCRealVNC::PegarComandosDesconectar() { return {remote_tools::RealVncDisconnectLine()}; }
 
 void TnTarvenixVNCRealVNC::Conectar(const std::u16string& _AParameters) {
+    if (ConnectWithoutToolLines(_AParameters)) return;
     const std::u16string address = TnTarvenixUtils::GetValorParametro(u"ip", _AParameters);
     if (!address.empty() && !AcceptAttendantAddress(address, &Dialogs())) return;
     const std::u16string folder = PegarPastaAplicativo();

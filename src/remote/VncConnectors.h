@@ -20,6 +20,12 @@ public:
     std::u16string AplicarParametros(const std::u16string& line) const;
 
 protected:
+    // Where the session shares the screen otherwise than by the tools'
+    // lines: connects through the screen relay, or says why it cannot.
+    // True when that was the way.
+    bool ConnectWithoutToolLines(const std::u16string& parameters);
+    bool DisconnectWithoutToolLines();
+
     std::u16string FPathPastaVNC;
     std::u16string FParameters;
 };

@@ -144,6 +144,11 @@ void ChatUploads::PrintScreenClient() {
             StartUpload(FThreadScreenshot, ANomeArqCompleto, u"notifySendPrintScreen()",
                         &ChatUploads::ThreadScreenshotTerminate);
         }
+    } catch (const platform::CaptureRefused&) {
+        // As after our own question's no: the page's button comes back.
+        showAgain();
+        window_.RunScript(u"enabledButton(\".screenshot-button\")");
+        return;
     } catch (...) {
         showAgain();
         // Nothing was sent: the page may ask again, and the failure is told.

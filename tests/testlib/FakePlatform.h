@@ -30,6 +30,11 @@ public:
     std::u16string userDataFolder = platform::kPathSeparator + std::u16string(u"home") + platform::kPathSeparator +
                                     u"ana" + platform::kPathSeparator + u"tarvenix" + platform::kPathSeparator;
     std::optional<std::u16string> writableFolder;
+    std::map<std::u16string, std::u16string, std::less<>> variables;
+    std::u16string Variable(std::u16string_view name) override {
+        const auto found = variables.find(name);
+        return found == variables.end() ? std::u16string() : found->second;
+    }
     std::vector<std::u16string> Arguments() override { return arguments; }
     std::u16string OperatingSystemName() override { return osName; }
     std::u16string UserDataFolder() override { return userDataFolder; }
@@ -258,6 +263,24 @@ public:
     }
 };
 
+// A scripted screen relay: what was started, and how often it was stopped.
+class ScreenRelay : public platform::IScreenRelay {
+public:
+    struct Started {
+        std::u16string server, host;
+        std::uint16_t port;
+    };
+    std::vector<Started> started;
+    int stops = 0;
+    std::optional<platform::RelayFailure> failure;
+    std::optional<platform::RelayFailure> Start(const std::u16string& server, const std::u16string& host,
+                                                std::uint16_t port) override {
+        started.push_back({server, host, port});
+        return failure;
+    }
+    void Stop() override { ++stops; }
+};
+
 struct FakePlatform {
     ProcessEnvironment process;
     Shell shell;
@@ -270,8 +293,10 @@ struct FakePlatform {
     Dialogs dialogs;
     ProcessRunner processes;
     Screen screen;
+    ScreenRelay relay;
     platform::ScopedServices installed{platform::Services{&process, &shell, &files, &codePage, &locale, &clock,
-                                                          &registry, &windows, &dialogs, &processes, &screen}};
+                                                          &registry, &windows, &dialogs, &processes, &screen,
+                                                          &relay}};
 
     // Arguments after the executable's own path.
     void SetArguments(std::vector<std::u16string> args) {

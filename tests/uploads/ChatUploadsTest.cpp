@@ -249,6 +249,15 @@ TEST_F(UploadsOnDisk, AFailingCaptureShowsTheWindowAgainAndGivesThePageItsButton
     EXPECT_THAT(window_.Calls(), ElementsAre("hide", "capture", "show", "repaint", "repaintBrowser",
                                              "script:enabledButton(\".screenshot-button\")"));
     EXPECT_EQ(uploads_.ThreadScreenshot(), nullptr);
+
+    // The user said no in the desktop's own question: as after ours, the
+    // button comes back and there is nothing to tell.
+    window_.Clear();
+    window_.onCapture = [] { throw platform::CaptureRefused{}; };
+    EXPECT_NO_THROW(uploads_.PrintScreenClient());
+    EXPECT_THAT(window_.Calls(), ElementsAre("hide", "capture", "show", "repaint", "repaintBrowser",
+                                             "script:enabledButton(\".screenshot-button\")"));
+    EXPECT_EQ(uploads_.ThreadScreenshot(), nullptr);
 }
 
 TEST_F(UploadsOnDisk, SizeLimitCountsTheFull64BitSize) {

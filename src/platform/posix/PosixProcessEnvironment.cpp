@@ -78,6 +78,11 @@ std::u16string PosixProcessEnvironment::WritableFolder() {
     return chosen;
 }
 
+std::u16string PosixProcessEnvironment::Variable(std::u16string_view name) {
+    const char* value = ::getenv(ToUtf8(std::u16string(name)).c_str());
+    return value ? FromUtf8(value) : std::u16string();
+}
+
 std::u16string PosixProcessEnvironment::OperatingSystemName() {
     for (const char* file : {"/etc/os-release", "/usr/lib/os-release"}) {
         std::ifstream in(file);

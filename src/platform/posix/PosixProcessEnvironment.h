@@ -13,6 +13,7 @@ public:
     // $XDG_DATA_HOME/tarvenix/, or ~/.local/share/tarvenix/ without it.
     std::u16string UserDataFolder() override;
     std::u16string WritableFolder() override;
+    std::u16string Variable(std::u16string_view name) override;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/posix/PosixProcessRunner.h"
 #include "platform/posix/PosixRegistry.h"
 #include "platform/posix/PosixScreen.h"
+#include "platform/posix/PosixScreenRelay.h"
 #include "platform/posix/PosixShell.h"
 #include "platform/posix/PosixWindowFinder.h"
 
@@ -25,8 +26,9 @@ const Services& NativeServices() {
     static ConsoleDialogs dialogs;
     static PosixProcessRunner processes;
     static PosixScreen screen;
-    static const Services services{&process, &shell, &files, &codePage, &locale,
-                                   &clock, &registry, &windows, &dialogs, &processes, &screen};
+    static PosixScreenRelay relay;
+    static const Services services{&process, &shell, &files,   &codePage,  &locale, &clock,
+                                   &registry, &windows, &dialogs, &processes, &screen, &relay};
     return services;
 }
 

@@ -89,6 +89,16 @@ std::u16string Win32ProcessEnvironment::UserDataFolder() {
     return folder;
 }
 
+std::u16string Win32ProcessEnvironment::Variable(std::u16string_view name) {
+    const std::wstring wanted = WideCopy(name);
+    std::vector<wchar_t> value(256);
+    while (true) {
+        const DWORD n = ::GetEnvironmentVariableW(wanted.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        if (n < value.size()) return FromWide(value.data(), n);
+        value.resize(n);
+    }
+}
+
 std::u16string Win32ProcessEnvironment::WritableFolder() {
     static const std::u16string chosen =
         ChooseWritableFolder(*NativeServices().files, FolderOf(ModulePath()), UserDataFolder());

@@ -14,6 +14,7 @@ public:
     // %LOCALAPPDATA%\Tarvenix\, from SHGetKnownFolderPath.
     std::u16string UserDataFolder() override;
     std::u16string WritableFolder() override;
+    std::u16string Variable(std::u16string_view name) override;
 };
 
 // What the running system says about itself: the version it reports to the

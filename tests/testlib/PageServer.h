@@ -118,6 +118,23 @@ public:
             server_.Get(path, handler);
     }
 
+    // Files posted to `path` are kept and answered as the helpdesk answers
+    // an upload; each is noted as "upload".
+    void Uploads(const std::string& path) {
+        server_.Post(path, [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex_);
+                uploads_.push_back(req.files.empty() ? req.body : req.files.begin()->second.content);
+            }
+            Note("upload");
+            res.set_content(R"({"name":"s.jpg","size":1,"url":"u","thumbnailUrl":""})", "application/json");
+        });
+    }
+    std::vector<std::string> Uploaded() {
+        std::lock_guard lock(mutex_);
+        return uploads_;
+    }
+
     // The page sends it through the bridge, in the order queued.
     void Send(const std::string& command) {
         std::lock_guard lock(mutex_);
@@ -189,6 +206,7 @@ private:
     std::deque<std::string> commands_;
     std::vector<Call> calls_;
     std::vector<std::string> paths_;
+    std::vector<std::string> uploads_;
     std::string acceptLanguage_;
     bool released_ = false;
 };

@@ -1,6 +1,6 @@
 // The screen and remote assistance in a Wayland session, against the real
 // desktop: sway on its headless backend with a red background, its portals,
-// XWayland and wayvnc, as tests/testlib/wayland-session starts them.
+// XWayland and wayvnc, as scripts/wayland-session starts them.
 
 #include "platform/Screen.h"
 #include "platform/posix/PosixScreenRelay.h"

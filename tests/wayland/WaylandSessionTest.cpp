@@ -35,71 +35,6 @@ double RedShare(const std::vector<std::uint8_t>& rgb) {
     return rgb.empty() ? 0 : double(red) * 3 / double(rgb.size());
 }
 
-// The chat as the user meets it in the session, the program started as the
-// session's user, as a native Wayland client or through XWayland.
-class WaylandChat : public testing_support::RealProgram, public testing::WithParamInterface<const char*> {
-protected:
-    void SetUp() override {
-        RealProgram::SetUp();
-        user_ = ::getpwnam(std::getenv("TARVENIX_SESSION_USER"));
-        ASSERT_TRUE(user_);
-        for (const auto& folder : {Home(), Home() / "Downloads"})
-            ASSERT_EQ(::chown(folder.c_str(), user_->pw_uid, user_->pw_gid), 0);
-        server_.Page("/ChatWidget/.*", R"(<p>Atendimento</p><script>
-            function notifySendPrintScreen() { report('notifySendPrintScreen'); }
-            function enabledButton() { report('enabledButton'); }
-            function uploadFile() { report('uploadFile'); }
-            report('load');</script>)");
-        server_.Uploads("/arquivo/upload");
-        const std::string uid = std::to_string(user_->pw_uid), gid = std::to_string(user_->pw_gid);
-        Start({"--reuid=" + uid, "--regid=" + gid, "--clear-groups", "--", Install().string(), "-Url", server_.Root(),
-               "-token", "abc"},
-              {"QT_QPA_PLATFORM=" + std::string(GetParam()), "HOME=" + Home().string()}, {}, "/usr/bin/setpriv");
-        ASSERT_TRUE(server_.Received("load", 60000)) << "the chat page did not load";
-    }
-
-    // Whether sway shows a window titled `title`.
-    static bool Shows(const std::string& title) {
-        const auto tree = nlohmann::json::parse(testing_support::RunAndRead("swaymsg -r -t get_tree"), nullptr, false);
-        std::function<bool(const nlohmann::json&)> find = [&](const nlohmann::json& node) {
-            if (node.value("name", "") == title) return true;
-            for (const char* children : {"nodes", "floating_nodes"})
-                if (node.contains(children))
-                    for (const auto& child : node.at(children))
-                        if (find(child)) return true;
-            return false;
-        };
-        return find(tree);
-    }
-
-    passwd* user_ = nullptr;
-    testing_support::PageServer server_;
-};
-
-// The headless desktop has a keyboard but no pointer: the user's act is the
-// yes to our question, given with the keys.
-TEST_P(WaylandChat, AScreenshotTheUserAllowsSendsTheScreenAndThePageGetsItsButtonBack) {
-    server_.Send("PrintScreenClient");
-    ASSERT_TRUE(testing_support::WaitUntil([] { return Shows("TarveNix - Permissão"); }, 15000));
-    // "Não permitir" has the focus; the user moves back to "Permitir".
-    testing_support::RunAndRead("wtype -s 200 -M shift -k Tab -m shift -s 200 -k space");
-    ASSERT_TRUE(server_.Received("uploadFile", 60000)) << ::testing::PrintToString(server_.Calls());
-    EXPECT_TRUE(server_.Received("enabledButton", 5000));
-    const auto uploaded = server_.Uploaded();
-    ASSERT_EQ(uploaded.size(), 1u);
-    const auto picture = testing_support::Decode(uploaded[0]);
-    EXPECT_EQ(picture.width, 1280);
-    EXPECT_EQ(picture.height, 1024);
-    EXPECT_GT(RedShare(picture.pixels), 0.5) << "the session's screen, not a black picture";
-    EXPECT_FALSE(fs::exists("/tmp/out.png")) << "the file this desktop's portal writes was left behind";
-
-    server_.Send("CloseChatWindow");
-    EXPECT_EQ(app_->WaitExit(15000), 0);
-    EXPECT_TRUE(testing_support::WaitUntil([&] { return EngineProcesses().empty(); }, 5000));
-}
-
-INSTANTIATE_TEST_SUITE_P(NativeAndXWayland, WaylandChat, testing::Values("wayland", "xcb"));
-
 // The attendant's viewer, listening for the reverse connection: it speaks
 // enough of the RFB protocol to ask for one whole frame, 32-bit true colour.
 class ListeningViewer {
@@ -124,7 +59,9 @@ public:
     // The first frame the server sends, as RGB.
     platform::RgbPicture FirstFrame() {
         timeval limit{20, 0};
+        ::setsockopt(listener_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         server_ = ::accept(listener_, nullptr, nullptr);
+        if (server_ < 0) return {};
         ::setsockopt(server_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         if (Read(12).substr(0, 4) != "RFB ") return {};
         Write("RFB 003.008\n");
@@ -182,6 +119,85 @@ private:
 
 // Ours: its socket lies in the relay's own folder.
 bool WayvncRuns() { return std::system("pgrep -f '^/usr/bin/wayvnc .*tarvenix-vnc-' >/dev/null") == 0; }
+
+// The chat as the user meets it in the session, the program started as the
+// session's user, as a native Wayland client or through XWayland.
+class WaylandChat : public testing_support::RealProgram, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        RealProgram::SetUp();
+        user_ = ::getpwnam(std::getenv("TARVENIX_SESSION_USER"));
+        ASSERT_TRUE(user_);
+        for (const auto& folder : {Home(), Home() / "Downloads"})
+            ASSERT_EQ(::chown(folder.c_str(), user_->pw_uid, user_->pw_gid), 0);
+        server_.Page("/ChatWidget/.*", R"(<p>Atendimento</p><script>
+            function notifySendPrintScreen() { report('notifySendPrintScreen'); }
+            function enabledButton() { report('enabledButton'); }
+            function uploadFile() { report('uploadFile'); }
+            report('load');</script>)");
+        server_.Uploads("/arquivo/upload");
+        const std::string uid = std::to_string(user_->pw_uid), gid = std::to_string(user_->pw_gid);
+        Start({"--reuid=" + uid, "--regid=" + gid, "--clear-groups", "--", Install().string(), "-Url", server_.Root(),
+               "-token", "abc"},
+              {"QT_QPA_PLATFORM=" + std::string(GetParam()), "HOME=" + Home().string()}, {}, "/usr/bin/setpriv");
+        ASSERT_TRUE(server_.Received("load", 60000)) << "the chat page did not load";
+    }
+
+    // Whether sway shows a window titled `title`.
+    static bool Shows(const std::string& title) {
+        const auto tree = nlohmann::json::parse(testing_support::RunAndRead("swaymsg -r -t get_tree"), nullptr, false);
+        std::function<bool(const nlohmann::json&)> find = [&](const nlohmann::json& node) {
+            if (node.value("name", "") == title) return true;
+            for (const char* children : {"nodes", "floating_nodes"})
+                if (node.contains(children))
+                    for (const auto& child : node.at(children))
+                        if (find(child)) return true;
+            return false;
+        };
+        return find(tree);
+    }
+
+    void AllowOurQuestion() {
+        ASSERT_TRUE(testing_support::WaitUntil([] { return Shows("TarveNix - Permissão"); }, 15000));
+        // "Não permitir" has the focus; the user moves back to "Permitir".
+        testing_support::RunAndRead("wtype -s 200 -M shift -k Tab -m shift -s 200 -k space");
+    }
+
+    passwd* user_ = nullptr;
+    testing_support::PageServer server_;
+};
+
+// The headless desktop has a keyboard but no pointer: the user's act is the
+// yes to our question, given with the keys.
+TEST_P(WaylandChat, AScreenshotTheUserAllowsSendsTheScreenAndThePageGetsItsButtonBack) {
+    server_.Send("PrintScreenClient");
+    ASSERT_NO_FATAL_FAILURE(AllowOurQuestion());
+    ASSERT_TRUE(server_.Received("uploadFile", 60000)) << ::testing::PrintToString(server_.Calls());
+    EXPECT_TRUE(server_.Received("enabledButton", 5000));
+    const auto uploaded = server_.Uploaded();
+    ASSERT_EQ(uploaded.size(), 1u);
+    const auto picture = testing_support::Decode(uploaded[0]);
+    EXPECT_EQ(picture.width, 1280);
+    EXPECT_EQ(picture.height, 1024);
+    EXPECT_GT(RedShare(picture.pixels), 0.5) << "the session's screen, not a black picture";
+    EXPECT_FALSE(fs::exists("/tmp/out.png")) << "the file this desktop's portal writes was left behind";
+
+    server_.Send("CloseChatWindow");
+    EXPECT_EQ(app_->WaitExit(15000), 0);
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return EngineProcesses().empty(); }, 5000));
+}
+
+TEST_P(WaylandChat, RemoteAssistanceTheUserAllowsShowsTheListeningViewerTheScreenUntilTheChatCloses) {
+    ListeningViewer viewer;
+    server_.Send("ConnectRemoteAttendantListening|127.0.0.1:" + std::to_string(viewer.Port()) + "|tight");
+    ASSERT_NO_FATAL_FAILURE(AllowOurQuestion());
+    EXPECT_GT(RedShare(viewer.FirstFrame().pixels), 0.5);
+    server_.Send("CloseChatWindow");
+    EXPECT_EQ(app_->WaitExit(15000), 0);
+    EXPECT_TRUE(testing_support::WaitUntil([] { return !WayvncRuns(); }, 5000)) << "wayvnc outlived the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(NativeAndXWayland, WaylandChat, testing::Values("wayland", "xcb"));
 
 TEST(WaylandRemote, WayvncThroughTheRelayShowsTheViewerTheScreenAndEndsWithIt) {
     ListeningViewer viewer;
